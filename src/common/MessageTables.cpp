@@ -1,0 +1,428 @@
+#include "common/MessageTables.h"
+
+#include <array>
+#include <iterator>
+#include <vector>
+
+namespace zid::common {
+
+namespace {
+
+// clang-format off
+
+// One entry: its text in English, Russian, German and Chinese (Simplified), in language order.
+using Row = std::array<const char*, LanguageCount>;
+
+// Captions and short messages, at most 45 characters each.
+constexpr Row kT1[] = {
+    /*   0 */ {"MHz", "МГц", "MHz", "MHz"},
+    /*   1 */ {"Mesurement result", "Результат измерения", "Messergebnis", "测量结果"},
+    /*   2 */ {"Average parameters", "Усреднённые параметры", "Gemittelte Werte", "平均参数"},
+    /*   3 */ {"Open", "Открыть", "Öffnen", "打开"},
+    /*   4 */ {"Save", "Сохранить", "Speichern", "保存"},
+    /*   5 */ {"File", "Файл", "Datei", "文件"},
+    /*   6 */ {"Receive", "Приём", "Empfang", "接收"},
+    /*   7 */ {"Analyze", "Анализ", "Analyse", "分析"},
+    /*   8 */ {"View", "Вид", "Ansicht", "视图"},
+    /*   9 */ {"Setup", "Настройка", "Einstellungen", "设置"},
+    /*  10 */ {"Calibration frequency", "Частота калибровки", "Kalibrierfrequenz", "校准频率"},
+    /*  11 */ {"Scan range", "Диапазон сканирования", "Scanbereich", "扫描范围"},
+    /*  12 */ {"Calibration tables", "Калибровочные таблицы", "Kalibriertabellen", "校准表"},
+    /*  13 */ {"Current out", "Токовый выход", "Stromausgang", "电流输出"},
+    /*  14 */ {"Connection settings", "Настройки связи", "Verbindungseinstellungen", "通讯设置"},
+    /*  15 */ {"Algorithm settings", "Настройки алгоритма", "Algorithmuseinstellungen", "算法设置"},
+    /*  16 */ {"Colors", "Цвета", "Farben", "颜色"},
+    /*  17 */ {"Load configuration from file to device", "Загрузить конфигурацию из файла в прибор",
+               "Konfiguration aus Datei ins Gerät laden", "将文件中的配置载入仪器"},
+    /*  18 */ {"Load configuration from device to file", "Сохранить конфигурацию прибора в файл",
+               "Konfiguration aus Gerät in Datei sichern", "将仪器配置保存到文件"},
+    /*  19 */ {"Close spectr", "Закрыть спектр", "Spektrum schließen", "关闭频谱"},
+    /*  20 */ {"Recent files", "Последние файлы", "Zuletzt geöffnete Dateien", "最近打开的文件"},
+    /*  21 */ {"Exit", "Выход", "Beenden", "退出"},
+    /*  22 */ {"Print main window", "Печать главного окна", "Hauptfenster drucken", "打印主窗口"},
+    /*  23 */ {"Fast spectr", "Быстрый спектр", "Schnellspektrum", "快速频谱"},
+    /*  24 */ {"Redraw", "Перерисовать", "Neu zeichnen", "重绘"},
+    /*  25 */ {"Clear", "Очистить", "Leeren", "清除"},
+    /*  26 */ {"Moisture graph", "График влажности", "Feuchteverlauf", "水分曲线"},
+    /*  27 */ {"Zoom In", "Увеличить", "Vergrößern", "放大"},
+    /*  28 */ {"Zoom Out", "Уменьшить", "Verkleinern", "缩小"},
+    /*  29 */ {"Show all spectr", "Показать весь спектр", "Gesamtes Spektrum anzeigen", "显示整个频谱"},
+    /*  30 */ {"Show pointers", "Показать визиры", "Marker anzeigen", "显示游标"},
+    /*  31 */ {"Pointer", "Визир", "Marker", "游标"},
+    /*  32 */ {"Toolbar", "Панель инструментов", "Symbolleiste", "工具栏"},
+    /*  33 */ {"Message window", "Окно сообщений", "Meldungsfenster", "消息窗口"},
+    /*  34 */ {"Bottom", "Нижняя граница", "Untergrenze", "下限"},
+    /*  35 */ {"Top", "Верхняя граница", "Obergrenze", "上限"},
+    /*  36 */ {"Step", "Шаг", "Schrittweite", "步长"},
+    /*  37 */ {"<F> Empty sensor calibration", "<F> Калибровка по пустому резонатору",
+               "<F> Kalibrierung mit leerem Sensor", "<F> 空传感器校准"},
+    /*  38 */ {"<0> \"Dry\" calibration", "<0> Калибровка по сухому веществу", "<0> Trockenkalibrierung",
+               "<0> 干料校准"},
+    /*  39 */ {"Start New", "Начать заново", "Neu beginnen", "重新开始"},
+    /*  40 */ {"Averaging", "Усреднение", "Mittelung", "平均"},
+    /*  41 */ {"Measuring time in seconds", "Время измерения в секундах", "Messzeit in Sekunden", "测量时间（秒）"},
+    /*  42 */ {"Averaging factor", "Коэффициент усреднения", "Mittelungsfaktor", "平均系数"},
+    /*  43 */ {"The maximum humidity", "Максимальная влажность", "Maximale Feuchte", "最大水分"},
+    /*  44 */ {"Actual values", "Текущие значения", "Aktuelle Werte", "当前值"},
+    /*  45 */ {"Desired values", "Новые значения", "Sollwerte", "设定值"},
+    /*  46 */ {"Minimal moisture", "Минимальная влажность", "Minimale Feuchte", "最小水分"},
+    /*  47 */ {"Maximal moisture", "Максимальная влажность", "Maximale Feuchte", "最大水分"},
+    /*  48 */ {"COM Port", "COM-порт", "COM-Port", "串口"},
+    /*  49 */ {"Baudrate", "Скорость обмена", "Baudrate", "波特率"},
+    /*  50 */ {"Answer timeout (ms)", "Таймаут ответа (мс)", "Antwort-Timeout (ms)", "应答超时（ms）"},
+    /*  51 */ {"MODBUS slave address", "Адрес устройства MODBUS", "MODBUS-Slave-Adresse", "MODBUS 从站地址"},
+    /*  52 */ {"Apply", "Применить", "Übernehmen", "应用"},
+    /*  53 */ {"Determining algorithm", "Алгоритм определения", "Bestimmungsalgorithmus", "判定算法"},
+    /*  54 */ {"Averaging factor", "Коэффициент усреднения", "Mittelungsfaktor", "平均系数"},
+    /*  55 */ {"Frequency hopping", "Перескок частоты", "Frequenzsprung", "跳频"},
+    /*  56 */ {"Amplifying", "Усиление", "Verstärkung", "信号放大"},
+    /*  57 */ {"Off-leveling", "Отстройка уровня", "Pegelausgleich", "电平校正"},
+    /*  58 */ {"Minimum depth (not less)", "Глубина минимума (не менее)", "Minimumtiefe (mindestens)",
+               "极小值深度（不小于）"},
+    /*  59 */ {"Minimum width", "Ширина минимума", "Minimumbreite", "极小值宽度"},
+    /*  60 */ {"Resonance", "Резонанс", "Resonanz", "谐振"},
+    /*  61 */ {"Minimum", "Минимум", "Minimum", "最小值"},
+    /*  62 */ {"Maximum", "Максимум", "Maximum", "最大值"},
+    /*  63 */ {"Fcalib", "Fкалиб", "Fkalib", "校准频率"},
+    /*  64 */ {"Fres", "Fрез", "Fres", "谐振频率"},
+    /*  65 */ {"Addr", "Адр", "Adr", "地址"},
+    /*  66 */ {"Closed", "Закрыт", "Geschlossen", "已关闭"},
+    /*  67 */ {"Unable to open port", "Невозможно инициализировать порт", "Port kann nicht geöffnet werden",
+               "无法打开端口"},
+    /*  68 */ {"Baud", "бод", "Baud", "波特"},
+    /*  69 */ {"Select calibration", "Выбор калибровки", "Kalibrierung auswählen", "选择校准"},
+    /*  70 */ {"Actual calibration", "Текущая калибровка", "Aktuelle Kalibrierung", "当前校准"},
+    /*  71 */ {"Add", "Добавить", "Hinzufügen", "添加"},
+    /*  72 */ {"Delete", "Удалить", "Löschen", "删除"},
+    /*  73 */ {"Select table", "Выбор таблицы", "Tabelle auswählen", "选择表"},
+    /*  74 */ {"First table", "Первая таблица", "Erste Tabelle", "第一张表"},
+    /*  75 */ {"Second table", "Вторая таблица", "Zweite Tabelle", "第二张表"},
+    /*  76 */ {"Third table", "Третья таблица", "Dritte Tabelle", "第三张表"},
+    /*  77 */ {"Fourth table", "Четвёртая таблица", "Vierte Tabelle", "第四张表"},
+    /*  78 */ {"Mode of operation", "Режим работы", "Betriebsart", "工作模式"},
+    /*  79 */ {"Read table from device", "Чтение таблицы из прибора", "Tabelle aus Gerät lesen", "从仪器读取表"},
+    /*  80 */ {"Edit mode", "Режим редактирования", "Bearbeitungsmodus", "编辑模式"},
+    /*  81 */ {"Mesurement units", "Единицы измерения", "Maßeinheiten", "测量单位"},
+    /*  82 */ {"Dielectric permittivity", "Диэлектрическая проницаемость", "Permittivität", "介电常数"},
+    /*  83 */ {"Deceleration rate", "Коэффициент замедления", "Verzögerungsfaktor", "慢波系数"},
+    /*  84 */ {"Exchange axis", "Поменять оси", "Achsen tauschen", "交换坐标轴"},
+    /*  85 */ {"Write calibration to device", "Записать калибровку в прибор", "Kalibrierung ins Gerät schreiben",
+               "将校准写入仪器"},
+    /*  86 */ {"Save calibration to file", "Сохранить калибровку в файл", "Kalibrierung in Datei speichern",
+               "将校准保存到文件"},
+    /*  87 */ {"Load calibration from file", "Загрузить калибровку из файла", "Kalibrierung aus Datei laden",
+               "从文件载入校准"},
+    /*  88 */ {"Moisture", "Влажность", "Feuchte", "水分"},
+    /*  89 */ {"Number of calibrations", "Количество калибровок", "Anzahl der Kalibrierungen", "校准数量"},
+    /*  90 */ {"Select", "Выбрать", "Auswählen", "选择"},
+    /*  91 */ {"Correction", "Коррекция", "Korrektur", "修正"},
+    /*  92 */ {"Temperature", "Температура", "Temperatur", "温度"},
+    /*  93 */ {"degr", "град", "Grad", "度"},
+    /*  94 */ {"Waiting for data", "Ожидание данных", "Warte auf Daten", "等待数据"},
+    /*  95 */ {"Metrology", "Метрология", "Metrologie", "计量"},
+    /*  96 */ {"Cut-off limit", "Порог отсечки", "Abschneideschwelle", "截止阈值"},
+    /*  97 */ {"Attention", "Внимание", "Achtung", "注意"},
+    /*  98 */ {"Loading process in progress", "Идёт процесс загрузки конфигурации", "Konfiguration wird geladen",
+               "正在载入配置"},
+    /*  99 */ {"Loading process is over", "Загрузка завершена", "Laden abgeschlossen", "载入完成"},
+    /* 100 */ {"Loading process", "Ход загрузки", "Ladefortschritt", "载入进度"},
+    /* 101 */ {"Mesuring resistance (ohms)", "Измерительное сопротивление (Ом)", "Messwiderstand (Ohm)",
+               "测量电阻（Ω）"},
+    /* 102 */ {"Wave resistance (ohms)", "Волновое сопротивление (Ом)", "Wellenwiderstand (Ohm)", "波阻抗（Ω）"},
+    /* 103 */ {"Gain", "Коэффициент усиления", "Verstärkungsfaktor", "增益"},
+    /* 104 */ {"Probe passport data", "Паспортные данные датчика", "Kenndaten des Sensors", "传感器出厂参数"},
+    /* 105 */ {"Dielectric parameters", "Диэлектрические параметры", "Dielektrische Kennwerte", "介电参数"},
+    /* 106 */ {"Real", "действительная часть", "Realteil", "实部"},
+    /* 107 */ {"Imaginary", "мнимая часть", "Imaginärteil", "虚部"},
+    /* 108 */ {"Dielectric loss tangent", "Тангенс угла диэлектрических потерь", "Dielektrischer Verlustfaktor",
+               "介质损耗角正切"},
+    /* 109 */ {"Additional", "Дополнительно", "Zusätzlich", "附加"},
+    /* 110 */ {"Verification mode", "Режим поверки", "Prüfmodus", "检定模式"},
+    /* 111 */ {"Leave verification mode", "Выйти из режима поверки", "Prüfmodus verlassen", "退出检定模式"},
+    /* 112 */ {"Checksum", "Контрольная сумма", "Prüfsumme", "校验和"},
+    /* 113 */ {"Table format error.", "Неверный формат таблицы.", "Fehler im Tabellenformat.", "表格式错误。"},
+    /* 114 */ {"Missing delimiter.", "Отсутствует разделитель.", "Trennzeichen fehlt.", "缺少分隔符。"},
+    // The Russian reads like entry 113; that is the text users know, so it stays.
+    /* 115 */ {"Missing prefix.", "Неверный формат таблицы.", "Präfix fehlt.", "缺少前缀。"},
+    /* 116 */ {"String numbering error.", "Ошибка нумерации строк.", "Fehler in der Zeilennummerierung.",
+               "行编号错误。"},
+    /* 117 */ {"Temperature dependence is present.", "Температурная зависимость есть.",
+               "Temperaturabhängigkeit vorhanden.", "存在温度依赖性。"},
+    /* 118 */ {"Temperature dependence is not present.", "Температурной зависимости нет.",
+               "Keine Temperaturabhängigkeit.", "不存在温度依赖性。"},
+    /* 119 */ {"Baud", "Бод", "Baud", "波特"},
+    /* 120 */ {"Ver.", "Вер.", "Ver.", "版本"},
+    /* 121 */ {"Error", "Ошибка", "Fehler", "错误"},
+    /* 122 */ {"Actual port settings", "Текущие настройки порта", "Aktuelle Porteinstellungen", "当前端口设置"},
+    /* 123 */ {"New port settings", "Новые настройки порта", "Neue Porteinstellungen", "新端口设置"},
+    /* 124 */ {"Connection OK", "Связь ОК", "Verbindung OK", "连接正常"},
+    /* 125 */ {"No Connection", "Нет связи", "Keine Verbindung", "无连接"},
+    /* 126 */ {"Function", "Функция", "Funktion", "功能"},
+    /* 127 */ {"AMP", "AMP", "AMP", "幅值"},
+    /* 128 */ {"NO", "НЕТ", "NEIN", "无"},
+    /* 129 */ {"Configuration files", "Файлы конфигурации", "Konfigurationsdateien", "配置文件"},
+    /* 130 */ {"AutoScan", "Автосканирование", "Auto-Scan", "自动扫描"},
+    /* 131 */ {"AutoRedraw", "Автоперерисовка", "Auto-Neuzeichnen", "自动重绘"},
+    /* 132 */ {"Color settings", "Настройка цветов", "Farbeinstellungen", "颜色设置"},
+    /* 133 */ {"Background", "Фон", "Hintergrund", "背景"},
+    /* 134 */ {"Edge", "Рамка", "Rahmen", "边框"},
+    /* 135 */ {"Falling wave", "Падающая волна", "Einfallende Welle", "入射波"},
+    /* 136 */ {"Reflected wave", "Отражённая волна", "Reflektierte Welle", "反射波"},
+    /* 137 */ {"Attenuation", "Затухание", "Dämpfung", "衰减"},
+    /* 138 */ {"Text", "Текст", "Text", "文字"},
+    /* 139 */ {"Grid", "Сетка", "Raster", "网格"},
+    /* 140 */ {"Tools", "Инструменты", "Extras", "工具"},
+    /* 141 */ {"Smooth spectr", "Сглаживание спектра", "Spektrum glätten", "频谱平滑"},
+    /* 142 */ {"Back", "Назад", "Zurück", "还原"},
+    /* 143 */ {"Points for smooth", "Точек сглаживания", "Glättungspunkte", "平滑点数"},
+    /* 144 */ {"AutoSave", "Автосохранение", "Auto-Speichern", "自动保存"},
+    /* 145 */ {"About", "О программе", "Info", "关于"},
+    /* 146 */ {"Spectr autosave", "Автосохранение спектра", "Spektrum automatisch speichern", "频谱自动保存"},
+    /* 147 */ {"Record control", "Управление записью", "Aufzeichnungssteuerung", "记录控制"},
+    /* 148 */ {"Activate", "Включить", "Aktivieren", "启用"},
+    /* 149 */ {"Period", "Период", "Intervall", "周期"},
+    /* 150 */ {"Record content", "Содержание записи", "Aufzeichnungsinhalt", "记录内容"},
+    /* 151 */ {"Index", "Номер", "Nummer", "序号"},
+    /* 152 */ {"Date", "Дата", "Datum", "日期"},
+    /* 153 */ {"Time", "Время", "Uhrzeit", "时间"},
+    /* 154 */ {"Relative time", "Относительное время", "Relative Zeit", "相对时间"},
+    /* 155 */ {"Resonant frequency", "Резонансная частота", "Resonanzfrequenz", "谐振频率"},
+    /* 156 */ {"File for storing results", "Файл для сохранения результатов", "Ergebnisdatei", "结果保存文件"},
+    /* 157 */ {"Receive spectr from moisture meter", "Приём спектра от влагомера",
+               "Spektrum vom Feuchtemesser empfangen", "从水分仪接收频谱"},
+    /* 158 */ {"Analize received spectrs", "Анализ принятых спектров", "Empfangene Spektren analysieren",
+               "分析已接收的频谱"},
+    /* 159 */ {"Electrical length", "Электрическая длина", "Elektrische Länge", "电长度"},
+    /* 160 */ {"Signal level on resonance", "Уровень сигнала в резонансе", "Signalpegel bei Resonanz",
+               "谐振点信号电平"},
+    /* 161 */ {"Connect graph points", "Соединять точки графика", "Diagrammpunkte verbinden", "连接曲线点"},
+    // Maker line and rights label of the about box.
+    /* 162 */ {"Moisture meter software team", "Разработчики ПО влагомера", "Entwicklerteam Feuchtemess-Software",
+               "水分仪软件开发组"},
+    /* 163 */ {"All rights reserved", "Все права защищены", "Alle Rechte vorbehalten", "版权所有"},
+    /* 164 */ {"AutoRecord", "Автозапись", "Auto-Aufzeichnung", "自动记录"},
+    /* 165 */ {"Header content in result file csv", "Заголовок файла результатов csv",
+               "Kopfzeile der CSV-Ergebnisdatei", "CSV 结果文件表头"},
+    /* 166 */ {"Path to save", "Путь сохранения", "Speicherpfad", "保存路径"},
+    /* 167 */ {"Save control", "Управление сохранением", "Speichersteuerung", "保存控制"},
+    /* 168 */ {"sec", "сек", "s", "秒"},
+    /* 169 */ {"1 stop bit", "1 стоп-бит", "1 Stoppbit", "1 个停止位"},
+    // The Russian ends in a Latin "a"; it has always been shipped that way.
+    /* 170 */ {"2 stop bits", "2 стоп-битa", "2 Stoppbits", "2 个停止位"},
+    /* 171 */ {"Higher precision", "Повышенная точность", "Höhere Genauigkeit", "高精度"},
+    /* 172 */ {"Frequency synthesizer", "Синтезатор частоты", "Frequenzsynthesizer", "频率合成器"},
+    /* 173 */ {"Hardware configuration", "Конфигурация оборудования", "Hardwarekonfiguration", "硬件配置"},
+    /* 174 */ {"Measuring ADC", "Измерительный АЦП", "Mess-ADC", "测量 ADC"},
+    /* 175 */ {"Temperature ADC", "АЦП температуры", "Temperatur-ADC", "温度 ADC"},
+    /* 176 */ {"Signal processing", "Обработка сигнала", "Signalverarbeitung", "信号处理"},
+    /* 177 */ {"Change", "Изменить", "Ändern", "修改"},
+    /* 178 */ {"Calibration of the temperature sensor", "Калибровка датчика температуры",
+               "Kalibrierung des Temperatursensors", "温度传感器校准"},
+    /* 179 */ {"Signal modulation", "Модуляция сигнала", "Signalmodulation", "信号调制"},
+    /* 180 */ {"Constant of normalization", "Константа нормировки", "Normierungskonstante", "归一化常数"},
+    /* 181 */ {"Serial number", "Серийный номер", "Seriennummer", "序列号"},
+    /* 182 */ {"Setting correction coefficient", "Установка поправочного коэффициента", "Korrekturfaktor einstellen",
+               "设置修正系数"},
+    /* 183 */ {"Minimal temperature", "Минимальная температура", "Minimale Temperatur", "最低温度"},
+    /* 184 */ {"Maximal temperature", "Максимальная температура", "Maximale Temperatur", "最高温度"},
+    /* 185 */ {"ADC", "АЦП", "ADC", "ADC 码值"},
+    /* 186 */ {"Frequency code", "Код частоты", "Frequenzcode", "频率码"},
+    /* 187 */ {"Hz", "Гц", "Hz", "Hz"},
+    /* 188 */ {"off", "выкл.", "aus", "关闭"},
+    /* 189 */ {"permanently on", "постоянно вкл.", "dauerhaft ein", "常开"},
+    /* 190 */ {"Table", "Таблица", "Tabelle", "表格"},
+    /* 191 */ {"Refresh", "Обновить", "Aktualisieren", "刷新"},
+    /* 192 */ {"Total data rows", "Всего строк данных", "Datenzeilen gesamt", "数据总行数"},
+    /* 193 */ {"Maximum error", "Максимальная погрешность", "Maximaler Fehler", "最大误差"},
+    /* 194 */ {"Middle deviation", "Среднее отклонение", "Mittlere Abweichung", "平均偏差"},
+    /* 195 */ {"Medium error", "Средняя погрешность", "Mittlerer Fehler", "平均误差"},
+    /* 196 */ {"Standard deviation ", "Среднеквадратичное отклонение", "Standardabweichung", "标准差"},
+    /* 197 */ {"Old", "Старая", "Alte", "旧"},
+    /* 198 */ {"New", "Новая", "Neue", "新"},
+    /* 199 */ {"Calibration", "Калибровка", "Kalibrierung", "校准"},
+    /* 200 */ {"Moisture vs time", "Влажность во времени", "Feuchte über Zeit", "水分随时间变化"},
+    /* 201 */ {"Error vs mesured moisture", "Погрешность от измеренной влажности", "Fehler über gemessener Feuchte",
+               "误差随测量水分变化"},
+    /* 202 */ {"Error vs true moisture", "Погрешность от истинной влажности", "Fehler über wahrer Feuchte",
+               "误差随真实水分变化"},
+    /* 203 */ {"Error vs temperature", "Погрешность от температуры", "Fehler über Temperatur", "误差随温度变化"},
+    /* 204 */ {"Calibration file", "Файл калибровки", "Kalibrierdatei", "校准文件"},
+    /* 205 */ {"Moisture error", "Погрешность влажности", "Feuchtefehler", "水分误差"},
+    /* 206 */ {"Prevous folder", "Предыдущая папка", "Vorheriger Ordner", "上一个文件夹"},
+    /* 207 */ {"Next folder", "Следующая папка", "Nächster Ordner", "下一个文件夹"},
+    /* 208 */ {"Last folders", "Последние папки", "Zuletzt verwendete Ordner", "最近的文件夹"},
+    /* 209 */ {"Temperature dependence", "Температурная зависимость", "Temperaturabhängigkeit", "温度依赖性"},
+    /* 210 */ {"Statistic", "Статистика", "Statistik", "统计"},
+    /* 211 */ {"Extremly low freq.", "Сверхнизкая частота", "Extrem niedrige Frequenz", "极低频率"},
+    /* 212 */ {"Transfer table", "Таблица переноса", "Übertragungstabelle", "传递表"},
+    /* 213 */ {"Calibration shift", "Сдвиг калибровки", "Kalibrierverschiebung", "校准平移"},
+    /* 214 */ {"Calibration convert", "Преобразование калибровки", "Kalibrierung umrechnen", "校准转换"},
+    /* 215 */ {"YES", "ДА", "JA", "有"},
+    /* 216 */ {"Invalid file format", "Неверный формат файла", "Ungültiges Dateiformat", "文件格式无效"},
+    /* 217 */ {"Find Minimum", "Поиск минимума", "Minimum suchen", "查找最小值"},
+    /* 218 */ {"Add to DB", "Добавить в базу", "Zur Datenbank hinzufügen", "添加到数据库"},
+    /* 219 */ {"STOP", "СТОП", "STOPP", "停止"},
+    /* 220 */ {"START", "СТАРТ", "START", "启动"},
+    /* 221 */ {"Transform", "Преобразование", "Umrechnung", "转换"},
+    /* 222 */ {"Calculator", "Калькулятор", "Rechner", "计算器"},
+    /* 223 */ {"Results Panel", "Панель результатов", "Ergebnisbereich", "结果面板"},
+    /* 224 */ {"Method of least squares", "Метод наименьших квадратов", "Methode der kleinsten Quadrate",
+               "最小二乘法"},
+    /* 225 */ {"Change coefficient by", "Изменить коэффициент на", "Koeffizient ändern um", "系数改变量"},
+    /* 226 */ {"Change moisture by", "Изменить влажность на", "Feuchte ändern um", "水分改变量"},
+    /* 227 */ {"for strings from", "для строк с", "für Zeilen von", "适用行：从"},
+    /* 228 */ {"to", "по", "bis", "到"},
+    /* 229 */ {"Two calibrations", "Две калибровки", "Zwei Kalibrierungen", "两个校准"},
+    /* 230 */ {"Moisture calculator with density", "Калькулятор влажности с учётом плотности",
+               "Feuchterechner mit Dichte", "计及密度的水分计算器"},
+    /* 231 */ {"Mixture density calculator", "Калькулятор плотности смеси", "Rechner für Gemischdichte",
+               "混合物密度计算器"},
+    /* 232 */ {"Conversion of mass and volumetric moisture", "Пересчёт массовой и объёмной влажности",
+               "Umrechnung Massen-/Volumenfeuchte", "质量水分与体积水分换算"},
+    /* 233 */ {"Analog inputs", "Аналоговые входы", "Analogeingänge", "模拟输入"},
+    /* 234 */ {"Density accounting", "Учёт плотности", "Dichtekompensation", "密度补偿"},
+    /* 235 */ {"Spectr not present", "Спектр отсутствует", "Kein Spektrum vorhanden", "无频谱"},
+    /* 236 */ {"Save main window as picture", "Сохранить главное окно как рисунок", "Hauptfenster als Bild speichern",
+               "将主窗口保存为图片"},
+    /* 237 */ {"Backup settings", "Резервировать настройки", "Einstellungen sichern", "备份设置"},
+    /* 238 */ {"Restore settings", "Восстановить настройки", "Einstellungen wiederherstellen", "恢复设置"},
+    /* 239 */ {"Saving", "Сохранение", "Wird gespeichert", "正在保存"},
+    /* 240 */ {"Corr.W", "Корр.W", "Korr.W", "水分修正"},
+    /* 241 */ {"Corr.k", "Корр.k", "Korr.k", "k 修正"},
+    /* 242 */ {"Rename", "Переименовать", "Umbenennen", "重命名"},
+    /* 243 */ {"New name", "Новое имя", "Neuer Name", "新名称"},
+    /* 244 */ {"Processing measurements", "Обработка измерений", "Messwertverarbeitung", "测量数据处理"},
+    /* 245 */ {"Warning!", "Предупреждение!", "Warnung!", "警告！"},
+    /* 246 */ {"Main port", "Основной порт", "Hauptport", "主端口"},
+    /* 247 */ {"Secondary port", "Дополнительный порт", "Zweiter Port", "辅助端口"},
+    /* 248 */ {"Slave port", "Порт ведомого", "Slave-Port", "从站端口"},
+};
+
+// Longer confirmations and warnings, at most 80 characters each.
+// The Russian of entries 8 and 9 has a Latin "e" at the end of "используйтe", as it always had.
+constexpr Row kT2[] = {
+    /* 0 */ {"Are you sure you want to change the sensor calibration?", "Вы уверены, что хотите изменить калибровку?",
+             "Möchten Sie die Sensorkalibrierung wirklich ändern?", "确定要更改传感器校准吗？"},
+    /* 1 */ {"Are you sure you want to change the device calibration?",
+             "Вы уверены, что хотите изменить калибровку влагомера?",
+             "Möchten Sie die Gerätekalibrierung wirklich ändern?", "确定要更改仪器校准吗？"},
+    /* 2 */ {"Click graph for redraw", "Щёлкните график для перерисовки", "Zum Neuzeichnen auf das Diagramm klicken",
+             "单击曲线图重新绘制"},
+    /* 3 */ {"Double click for switch to calc", "Двойной щелчек чтобы переключиться на калькулятор",
+             "Doppelklick wechselt zum Rechner", "双击切换到计算器"},
+    /* 4 */ {"Double click for switch to description", "Двойной щелчек чтобы переключиться на описание",
+             "Doppelklick wechselt zur Beschreibung", "双击切换到说明"},
+    /* 5 */ {"Show/Hide graph", "Показать/скрыть график", "Diagramm ein-/ausblenden", "显示/隐藏曲线图"},
+    /* 6 */ {"Korvel is designed to work with moisture meters NORDAX-Tamrik",
+             "Программа Korvel предназначена для работы с влагомерами NORDAX-Tamrik",
+             "Korvel ist für die Arbeit mit den Feuchtemessern NORDAX-Tamrik bestimmt",
+             "Korvel 程序专用于 NORDAX-Tamrik 水分仪"},
+    /* 7 */ {"In table used coefficient less then 1 !", "В таблице используется коэффициент меньше единицы !",
+             "In der Tabelle wird ein Koeffizient kleiner als 1 verwendet!", "表中使用了小于 1 的系数！"},
+    /* 8 */ {"For firmware versions more then 64 use \"Denvola\" application!",
+             "Для версий прошивки влагомера больше чем 64 используйтe приложение \"Denvola\" !",
+             "Für Firmware-Versionen über 64 das Programm „Denvola“ verwenden!",
+             "固件版本高于 64 时请使用“Denvola”程序！"},
+    /* 9 */ {"For firmware versions less then 65 use \"Korvel\" application!",
+             "Для версий прошивки влагомера меньше чем 65 используйтe приложение \"Korvel\" !",
+             "Für Firmware-Versionen unter 65 das Programm „Korvel“ verwenden!",
+             "固件版本低于 65 时请使用“Korvel”程序！"},
+};
+
+// Captions of the offline tools' chart windows, at most 60 characters each.
+constexpr Row kT3[] = {
+    /* 0 */ {"Moisture vs. dielectric permittivity", "Зависимость влажности от диэлектрической проницаемости",
+             "Feuchte über Permittivität", "水分与介电常数的关系"},
+    /* 1 */ {"Dielectric permittivity vs. moisture", "Зависимость диэлектрической проницаемости от влажности",
+             "Permittivität über Feuchte", "介电常数与水分的关系"},
+    /* 2 */ {"Moisture vs. deceleration rate", "Зависимость влажности от коэффициента замедления",
+             "Feuchte über Verzögerungsfaktor", "水分与慢波系数的关系"},
+    /* 3 */ {"Deceleration rate vs. moisture", "Зависимость коэффициента замедления от влажности",
+             "Verzögerungsfaktor über Feuchte", "慢波系数与水分的关系"},
+    /* 4 */ {"Save calibration as picture...", "Сохранить калибровку как рисунок...",
+             "Kalibrierung als Bild speichern...", "将校准保存为图片..."},
+    /* 5 */ {"Save spectra as picture...", "Сохранить спектр как рисунок...", "Spektrum als Bild speichern...",
+             "将频谱保存为图片..."},
+    /* 6 */ {"Append calibration descriptions from file...", "Добавить описания калибровок из файла...",
+             "Kalibrierbeschreibungen aus Datei hinzufügen...", "从文件追加校准说明..."},
+    /* 7 */ {"Save results panel as picture...", "Сохранить панель результатов как рисунок...",
+             "Ergebnisbereich als Bild speichern...", "将结果面板保存为图片..."},
+};
+
+// clang-format on
+
+static_assert(std::size(kT1) == 249);
+static_assert(std::size(kT2) == 10);
+static_assert(std::size(kT3) == 8);
+
+using Texts = std::vector<std::array<std::string, LanguageCount>>;
+
+template <std::size_t N>
+Texts MakeTexts(const Row (&rows)[N]) {
+    Texts texts(N);
+    for (std::size_t entry = 0; entry < N; ++entry) {
+        for (int language = 0; language < LanguageCount; ++language) {
+            texts[entry][language] = rows[entry][language];
+        }
+    }
+    return texts;
+}
+
+// Built on first use, so that callers running during static initialisation get the texts too.
+const Texts* TextsOf(MessageTable table) {
+    switch (table) {
+        case MessageTable::T1: {
+            static const Texts texts = MakeTexts(kT1);
+            return &texts;
+        }
+        case MessageTable::T2: {
+            static const Texts texts = MakeTexts(kT2);
+            return &texts;
+        }
+        case MessageTable::T3: {
+            static const Texts texts = MakeTexts(kT3);
+            return &texts;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int MessageCount(MessageTable table) {
+    switch (table) {
+        case MessageTable::T1:
+            return static_cast<int>(std::size(kT1));
+        case MessageTable::T2:
+            return static_cast<int>(std::size(kT2));
+        case MessageTable::T3:
+            return static_cast<int>(std::size(kT3));
+    }
+    return 0;
+}
+
+int MessageMaxLength(MessageTable table) {
+    switch (table) {
+        case MessageTable::T1:
+            return 45;
+        case MessageTable::T2:
+            return 80;
+        case MessageTable::T3:
+            return 60;
+    }
+    return 0;
+}
+
+const std::string& MessageText(MessageTable table, int entry, int language) {
+    static const std::string empty;
+    const Texts* texts = TextsOf(table);
+    if (texts == nullptr || entry < 0 || entry >= static_cast<int>(texts->size())) {
+        return empty;
+    }
+    if (language < 0 || language >= LanguageCount) {
+        language = 0;
+    }
+    return (*texts)[entry][language];
+}
+
+}  // namespace zid::common

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/IniFile.h"
+
+namespace zid::common {
+
+/// Where a window stands and how; stored in an ini section of its own.
+struct TWindowPlacement {
+    int32_t Top = 0;
+    int32_t Left = 0;
+    int32_t Height = 0;
+    int32_t Width = 0;
+    bool Visible = false;
+    uint8_t State = 0;  ///< 0 normal, 1 minimised, 2 maximised
+    uint8_t Style = 0;  ///< 0 normal, 3 stays on top
+};
+
+void WritePlacement(platform::IniFile& ini, const std::string& section, const TWindowPlacement& placement);
+/// Reads each key with the record's current value as default.
+void ReadPlacement(const platform::IniFile& ini, const std::string& section, TWindowPlacement& placement);
+
+}  // namespace zid::common

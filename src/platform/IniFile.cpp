@@ -1,0 +1,198 @@
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+
+namespace zid::platform {
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+    if (!fileName_.empty() && FileExists(fileName_))
+        Parse(DecodeText(ReadFileBytes(fileName_)));
+}
+
+IniFile IniFile::FromText(const std::string& fileName, const std::string& text) {
+    IniFile file("");
+    file.fileName_ = fileName;
+    file.Parse(DecodeText(text));
+    return file;
+}
+
+void IniFile::Parse(const std::string& text) {
+    lines_.clear();
+    std::string section;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        pos = end + 1;
+
+        Line line;
+        line.text = raw;
+        const std::string trimmed = Trim(raw);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            const size_t close = trimmed.find(']');
+            section = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            line.header = true;
+        } else if (!trimmed.empty() && trimmed.front() != ';') {
+            const size_t equals = trimmed.find('=');
+            if (equals != std::string::npos) {
+                line.key = Trim(trimmed.substr(0, equals));
+                line.value = Trim(trimmed.substr(equals + 1));
+            }
+        }
+        line.section = section;
+        lines_.push_back(std::move(line));
+    }
+}
+
+const IniFile::Line* IniFile::FindKey(const std::string& section, const std::string& key) const {
+    for (const Line& line : lines_)
+        if (!line.header && !line.key.empty() && SameName(line.section, section) && SameName(line.key, key))
+            return &line;
+    return nullptr;
+}
+
+IniFile::Line* IniFile::FindKey(const std::string& section, const std::string& key) {
+    return const_cast<Line*>(static_cast<const IniFile*>(this)->FindKey(section, key));
+}
+
+size_t IniFile::SectionEnd(const std::string& section) const {
+    size_t end = std::string::npos;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        // The last line of the section that carries something: new keys go before trailing blanks.
+        if (SameName(lines_[i].section, section) && (lines_[i].header || !Trim(lines_[i].text).empty()))
+            end = i + 1;
+    }
+    return end;
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    const Line* line = FindKey(section, key);
+    return line ? line->value : fallback;
+}
+
+int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
+    const Line* line = FindKey(section, key);
+    if (!line)
+        return fallback;
+    const std::string& value = line->value;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        char* end = nullptr;
+        const long parsed = std::strtol(value.c_str() + 2, &end, 16);
+        return *end == '\0' ? static_cast<int>(parsed) : fallback;
+    }
+    return StrToIntDef(value, fallback);
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+double IniFile::ReadFloat(const std::string& section, const std::string& key, double fallback) const {
+    const Line* line = FindKey(section, key);
+    return line ? StrToFloatDef(line->value, fallback) : fallback;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string trimmedValue = Trim(value);
+    if (Line* line = FindKey(section, key)) {
+        line->value = trimmedValue;
+        line->text = line->key + "=" + trimmedValue;
+        return;
+    }
+    Line line{key + "=" + trimmedValue, section, key, trimmedValue, false};
+    size_t end = SectionEnd(section);
+    if (end == std::string::npos) {
+        if (!lines_.empty() && !Trim(lines_.back().text).empty())
+            lines_.push_back(Line{"", lines_.back().section, "", "", false});
+        lines_.push_back(Line{"[" + section + "]", section, "", "", true});
+        end = lines_.size();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::move(line));
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+    WriteString(section, key, FloatToStr(value));
+}
+
+bool IniFile::SectionExists(const std::string& section) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const Line& line) { return line.header && SameName(line.section, section); });
+}
+
+bool IniFile::ValueExists(const std::string& section, const std::string& key) const {
+    return FindKey(section, key) != nullptr;
+}
+
+std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
+    std::vector<std::string> keys;
+    for (const Line& line : lines_)
+        if (!line.header && !line.key.empty() && SameName(line.section, section))
+            keys.push_back(line.key);
+    return keys;
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+    std::vector<std::string> sections;
+    for (const Line& line : lines_) {
+        if (!line.header)
+            continue;
+        const bool known = std::any_of(sections.begin(), sections.end(),
+                                       [&](const std::string& name) { return SameName(name, line.section); });
+        if (!known)
+            sections.push_back(line.section);
+    }
+    return sections;
+}
+
+void IniFile::EraseSection(const std::string& section) {
+    std::erase_if(lines_, [&](const Line& line) { return SameName(line.section, section); });
+}
+
+void IniFile::DeleteKey(const std::string& section, const std::string& key) {
+    std::erase_if(lines_, [&](const Line& line) {
+        return !line.header && !line.key.empty() && SameName(line.section, section) &&
+               SameName(line.key, key);
+    });
+}
+
+std::string IniFile::Text() const {
+    std::string text;
+    for (const Line& line : lines_) {
+        text += line.text;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void IniFile::UpdateFile() const {
+    WriteFileAtomically(fileName_, Text());
+}
+
+}  // namespace zid::platform

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zid::platform {
+
+/// Bytes of a text file as UTF-8: valid UTF-8 passes unchanged (a leading BOM is dropped), every
+/// byte that is not part of a valid UTF-8 sequence is read as Windows-1251, the code page of the
+/// files written by earlier Windows installations.
+std::string DecodeText(std::string_view bytes);
+
+/// Whole file as bytes; throws FileError naming the file and the reason.
+std::string ReadFileBytes(const std::string& path);
+
+/// Writes `bytes` to a temporary file beside `path`, flushes it and renames it into place, so a
+/// crash never leaves half a file. Throws FileError naming the file and the reason.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace zid::platform
