@@ -9,7 +9,10 @@ namespace zid::common {
 
 const std::string TFileListHolder::empty_;
 
-void TFileListHolder::AddFile(const std::string& path) {
+void TFileListHolder::AddFile(const std::string& entry) {
+    // A copy: callers hand in entries of this very list (a menu item's path, Back()), which the
+    // erase below would shift under the reference.
+    const std::string path = entry;
     if (!path.empty()) {
         std::erase(files_, path);
         files_.insert(files_.begin(), path);

@@ -15,6 +15,8 @@ struct TWindowPlacement {
     bool Visible = false;
     uint8_t State = 0;  ///< 0 normal, 1 minimised, 2 maximised
     uint8_t Style = 0;  ///< 0 normal, 3 stays on top
+
+    bool operator==(const TWindowPlacement&) const = default;
 };
 
 void WritePlacement(platform::IniFile& ini, const std::string& section, const TWindowPlacement& placement);

@@ -2,8 +2,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/SerialDevice.h"
 
 namespace zid::link {
 
@@ -30,7 +32,27 @@ inline constexpr std::array<uint32_t, 19> BaudRates = {300,    600,    1200,   2
                                                        19200,  38400,  56000,  57600,  115200, 128000, 256000,
                                                        230400, 460800, 512000, 921600, 1024000};
 
+/// The first 10 characters of `name` (UTF-8 aware), as the record's short string holds it.
+std::string CutPortName(const std::string& name);
+
+/// Writes the record's keys into `section` in the specified order; DTRControl is written too.
 void WritePortSettings(platform::IniFile& ini, const std::string& section, const TPortSettings& settings);
+/// Reads the record from `section`, each key defaulting to the record's default. DTRControl is
+/// not read (it always comes back 0); integers keep the low bits that fit their field.
 TPortSettings ReadPortSettings(const platform::IniFile& ini, const std::string& section);
+
+/// Whether the port can be opened: opens it as TCOMPort::Open does and closes it at once.
+/// A port this program holds open is exclusive, so it reads as missing; list it by name instead.
+bool PortExists(const std::string& name, platform::SerialDeviceFactory& devices);
+bool PortExists(const std::string& name);
+
+/// Port names for the settings dialogs: the configured names (never dropped, even when the
+/// device is missing) and the ttyS*, ttyUSB*, ttyACM* devices below `devDirectory`, without
+/// repeats and in natural order ("ttyUSB2" before "ttyUSB10"). A ttyS device counts only when
+/// the kernel found a UART behind it (its `type` in `sysTtyDirectory` is not 0), because Linux
+/// makes ttyS0..ttyS31 nodes whether or not the machine has those ports. Devices are not opened.
+std::vector<std::string> PortList(const std::vector<std::string>& configuredNames,
+                                  const std::string& devDirectory = "/dev",
+                                  const std::string& sysTtyDirectory = "/sys/class/tty");
 
 }  // namespace zid::link

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/Convert.h"
 #include "platform/Errors.h"
@@ -10,6 +11,16 @@
 #include "platform/TextFile.h"
 
 namespace zid::platform {
+namespace {
+
+std::string LowerName(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+}  // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -119,14 +130,52 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         return;
     }
     Line line{key + "=" + trimmedValue, section, key, trimmedValue, false};
-    size_t end = SectionEnd(section);
-    if (end == std::string::npos) {
-        if (!lines_.empty() && !Trim(lines_.back().text).empty())
-            lines_.push_back(Line{"", lines_.back().section, "", "", false});
-        lines_.push_back(Line{"[" + section + "]", section, "", "", true});
-        end = lines_.size();
-    }
+    const size_t end = InsertionPoint(section);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::move(line));
+}
+
+size_t IniFile::InsertionPoint(const std::string& section) {
+    const size_t end = SectionEnd(section);
+    if (end != std::string::npos)
+        return end;
+    if (!lines_.empty() && !Trim(lines_.back().text).empty())
+        lines_.push_back(Line{"", lines_.back().section, "", "", false});
+    lines_.push_back(Line{"[" + section + "]", section, "", "", true});
+    return lines_.size();
+}
+
+void IniFile::WriteSectionValues(const std::string& section,
+                                 const std::vector<std::pair<std::string, std::string>>& values) {
+    // Lines of the section by lower-case key; the first line of a key wins, as in FindKey.
+    std::unordered_map<std::string, size_t> existing;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (!line.header && !line.key.empty() && SameName(line.section, section))
+            existing.emplace(LowerName(line.key), i);
+    }
+    std::vector<Line> added;
+    std::unordered_map<std::string, size_t> addedIndex;
+    for (const auto& [key, value] : values) {
+        const std::string trimmedValue = Trim(value);
+        const std::string name = LowerName(key);
+        Line* line = nullptr;
+        if (const auto found = existing.find(name); found != existing.end()) {
+            line = &lines_[found->second];
+        } else if (const auto again = addedIndex.find(name); again != addedIndex.end()) {
+            line = &added[again->second];
+        } else {
+            addedIndex.emplace(name, added.size());
+            added.push_back(Line{key + "=" + trimmedValue, section, key, trimmedValue, false});
+            continue;
+        }
+        line->value = trimmedValue;
+        line->text = line->key + "=" + trimmedValue;
+    }
+    if (added.empty())
+        return;
+    const size_t end = InsertionPoint(section);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -156,6 +205,15 @@ std::vector<std::string> IniFile::ReadSection(const std::string& section) const 
         if (!line.header && !line.key.empty() && SameName(line.section, section))
             keys.push_back(line.key);
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
+    const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const Line& line : lines_)
+        if (!line.header && !line.key.empty() && SameName(line.section, section))
+            values.emplace_back(line.key, line.value);
+    return values;
 }
 
 std::vector<std::string> IniFile::ReadSections() const {

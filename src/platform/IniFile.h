@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zid::platform {
@@ -33,6 +34,13 @@ public:
     bool ValueExists(const std::string& section, const std::string& key) const;
     /// Key names of `section` in file order; empty for a missing section.
     std::vector<std::string> ReadSection(const std::string& section) const;
+    /// Keys of `section` with their values, in file order, in one pass (a stored spectrum has
+    /// 12000 keys; reading them one by one would take seconds).
+    std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& section) const;
+    /// WriteString for many keys of one section in one pass: each existing key is updated in
+    /// place, new keys are appended to the section in the given order.
+    void WriteSectionValues(const std::string& section,
+                            const std::vector<std::pair<std::string, std::string>>& values);
     std::vector<std::string> ReadSections() const;
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
@@ -59,6 +67,8 @@ private:
     Line* FindKey(const std::string& section, const std::string& key);
     /// Index after the last line that belongs to `section`, or npos.
     size_t SectionEnd(const std::string& section) const;
+    /// Where a new key of `section` goes; appends the section's header first when it is missing.
+    size_t InsertionPoint(const std::string& section);
 
     std::string fileName_;
     std::vector<Line> lines_;

@@ -72,6 +72,19 @@ TEST_F(IniFileTest, ListsEverySectionKeyInFileOrder) {
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Spectrum", "Other"}));
 }
 
+TEST_F(IniFileTest, SectionValuesInOnePassKeepProfileSemantics) {
+    IniFile ini = IniFile::FromText("b.ini", "[Image]\r\nF1 = 1,2,3 \r\nf2=old\r\n\r\n[Graph]\r\nG0=1,2\r\n");
+    EXPECT_EQ(ini.ReadSectionValues("image"),
+              (std::vector<std::pair<std::string, std::string>>{{"F1", "1,2,3"}, {"f2", "old"}}));
+    // F2 is updated in place under its old spelling; F3 and F4 are appended in order, F3 once.
+    ini.WriteSectionValues("Image", {{"F3", "a"}, {"F2", " new "}, {"F4", "b"}, {"f3", "c"}});
+    ini.WriteSectionValues("Fresh", {{"K", "v"}});
+    EXPECT_EQ(ini.Text(),
+              "[Image]\r\nF1 = 1,2,3 "
+              "\r\nf2=new\r\nF3=c\r\nF4=b\r\n\r\n[Graph]\r\nG0=1,2\r\n\r\n[Fresh]\r\nK=v\r\n");
+    EXPECT_EQ(ini.ReadString("Image", "F2", ""), "new");
+}
+
 TEST_F(IniFileTest, ReadsWindows1251BytesAndBareLineFeeds) {
     WriteRaw("cp.ini", "[Main]\nName=\xCF\xF0\xE8\xE1\xEE\xF0\nUtf=\xD0\x9F\n");
     const IniFile ini(PathOf("cp.ini"));

@@ -1,0 +1,377 @@
+#include "korvel/NdxMainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <span>
+#include <type_traits>
+
+#include "common/DescriptMenager.h"
+#include "common/RecentFilesMenu.h"
+#include "korvel/BottomPanel.h"
+#include "korvel/DazAboutForm.h"
+#include "korvel/GlissForm.h"
+#include "korvel/NdxMessageForm.h"
+#include "korvel/NdxStatusBar.h"
+#include "korvel/SpectrumView.h"
+#include "korvel/StationActions.h"
+#include "korvel/StationFiles.h"
+#include "korvel/StationReadouts.h"
+#include "korvel/VisirPanel.h"
+#include "link/ModbusSlave.h"
+#include "meter1/RegisterMap.h"
+#include "meter1/ZidurivaComm.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "tables1/CalibrationSet.h"
+#include "widgets/ProcessForm.h"
+
+namespace zid::korvel {
+namespace {
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+/// The spectrum image as the display reads it: 12000 slots of four 16-bit values in a row.
+std::span<const uint16_t> SpectrumValues(const meter1::TSpectrumImage& image) {
+    static_assert(sizeof(meter1::TSpectrumPoint) == 4 * sizeof(uint16_t) &&
+                      std::is_standard_layout_v<meter1::TSpectrumPoint>,
+                  "a spectrum point is four packed 16-bit values");
+    return {reinterpret_cast<const uint16_t*>(&image[0]), static_cast<size_t>(image.Size()) * 4};
+}
+
+Qt::WindowStates StateOf(uint8_t state) {
+    switch (state) {
+        case 1:
+            return Qt::WindowMinimized;
+        case 2:
+            return Qt::WindowMaximized;
+        default:
+            return Qt::WindowNoState;
+    }
+}
+
+uint8_t StateCode(const QWidget* window) {
+    if (window->isMinimized())
+        return 1;
+    if (window->isMaximized())
+        return 2;
+    return 0;
+}
+
+/// Position and state of `window` from `placement`; sizes of 0 keep the window's own.
+void Place(QWidget* window, const common::TWindowPlacement& placement) {
+    if (placement.Width > 0 && placement.Height > 0)
+        window->setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+    window->setWindowState(StateOf(placement.State));
+}
+
+/// The window's state and, in the normal state only, its position and size.
+void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {
+    placement.State = StateCode(window);
+    if (placement.State != 0)
+        return;
+    const QRect frame = window->geometry();
+    placement.Left = frame.left();
+    placement.Top = frame.top();
+    placement.Width = frame.width();
+    placement.Height = frame.height();
+}
+
+}  // namespace
+
+TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+    setObjectName("NdxMainForm");
+    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers);
+    BindMeterEvents();
+    // The slave port answers from the protocol object's own meter image, so a second master reads
+    // exactly what the station last read.
+    slave_ = std::make_unique<link::TMODBUSSlave>(context_.Devices, context_.Timers, comm_->MeterImage,
+                                                  meter1::reg::kRegisterCount);
+    tableSet_ = std::make_unique<tables1::TCalibrationSet>();
+    descriptions_ = std::make_unique<common::TDescriptMenager>(
+        platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
+    scanTimer_ = context_.Timers.CreateTimer();
+    scanTimer_->SetInterval(1000);
+    scanTimer_->SetOnTimer([this] { ScanTimerTick(); });
+    SetCaption(kCaption);
+    // The settings come before the windows: the display takes its pointers and view from them.
+    LoadSettings();
+    BuildWindow();
+    BuildFiles();
+    ApplyStartSettings();
+    ConnectActions();
+}
+
+TNdxMainForm::~TNdxMainForm() {
+    // The slave port reads the protocol object's image and the file actions use the object:
+    // both go first.
+    slave_.reset();
+    files_.reset();
+    comm_.reset();
+}
+
+std::string TNdxMainForm::SettingsFileName() const {
+    return platform::JoinPath(context_.SettingsDirectory, common::KorvelSettingsFile);
+}
+
+void TNdxMainForm::BuildWindow() {
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    view_ = new TSpectrumView(cfg_, context_.Dialogs, centre);
+    view_->SetSpectrum(SpectrumValues(comm_->LiveSpectrum));
+    view_->SetMeterRegisters(comm_->MeterImage);
+    column->addWidget(view_, 1);
+    visirPanel_ = new TVisirPanel(*view_, centre);
+    column->addWidget(visirPanel_);
+    panel_ = new TBottomPanel(centre);
+    column->addWidget(panel_);
+    setCentralWidget(centre);
+    actions_ = new TStationActions(this, view_->Actions(), texts_);
+    statusBar_ = new TNdxStatusBar(this);
+    setStatusBar(statusBar_);
+    connect(view_, &TSpectrumView::CursorFrequencyChanged, this,
+            [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorFrequencyPanel, text); });
+    connect(view_, &TSpectrumView::CursorValuesChanged, this,
+            [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorValuesPanel, text); });
+    connect(view_, &TSpectrumView::PointerPairChanged, this,
+            [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::PointerPairPanel, text); });
+}
+
+void TNdxMainForm::BuildFiles() {
+    TStationFileHooks hooks;
+    hooks.SetAnalyseMode = [this] { AnalyseExecute(); };
+    hooks.SetStatusPanel = [this](int panel, const std::string& text) {
+        statusBar_->SetText(panel, FromStd(text));
+    };
+    hooks.ClearResultFields = [this] { panel_->ClearFields(); };
+    hooks.SetCaption = [this](const std::string& caption) { SetCaption(FromStd(caption)); };
+    hooks.Redraw = [this] { view_->Redraw(); };
+    hooks.EnableSaveAs = [this] { actions_->ASaveFileAs->setEnabled(true); };
+    hooks.ShowProgress = [this] {
+        if (windows_.Process)
+            windows_.Process->show();
+    };
+    // TODO(tables, graph): ResetTableEditor, LoadGraph and SaveGraph when those windows land.
+    files_ = std::make_unique<TStationFiles>(*comm_, cfg_, context_.Dialogs, context_.Programs,
+                                             context_.ProgramDirectory, std::move(hooks));
+    recentMenu_ = new common::RecentFilesMenu(
+        files_->RecentFiles(), [this](const std::string& fileName) { files_->OpenRecentFile(fileName); },
+        this);
+    recentMenu_->AddMenu(actions_->ListItem);
+    recentMenu_->AddMenu(actions_->QuickOpenMenu);
+    try {
+        files_->LoadRecentFiles(SettingsFileName());
+    } catch (const platform::FileError& error) {
+        context_.Dialogs.ShowError(kCaption, error.what());
+    }
+}
+
+void TNdxMainForm::LoadSettings() {
+    common::DefaultConfig(cfg_);
+    try {
+        common::LoadConfig(SettingsFileName(), cfg_);
+    } catch (const platform::FileError& error) {
+        // The station still starts, on its defaults; the box says which file could not be read.
+        context_.Dialogs.ShowError(kCaption, error.what());
+    }
+}
+
+void TNdxMainForm::ApplyStartSettings() {
+    actions_->AToolBar->setChecked(cfg_.ToolBar);
+    actions_->MainBar->setVisible(cfg_.ToolBar);
+    comm_->ClearSpectrum();
+    actions_->APrecision->setChecked(cfg_.Precision);
+    actions_->AHardware->setVisible(cfg_.Extended);
+}
+
+void TNdxMainForm::SetWindows(const TStationWindows& windows) {
+    windows_ = windows;
+    if (windows_.Messages) {
+        windows_.Messages->OnClose = [this] {
+            actions_->AMessageView->setChecked(false);
+            cfg_.MsgPlacement.Visible = false;
+        };
+    }
+}
+
+void TNdxMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FirstShow();
+}
+
+void TNdxMainForm::FirstShow() {
+    actions_->AExecViewer->setText("Lirast");
+    statusBar_->ClearAll();
+    ApplyPlacements();
+    view_->ApplyViewRange();
+    ApplyLanguage(cfg_.Language);
+    if (!context_.FileArgument.empty() && platform::FileExists(context_.FileArgument)) {
+        // A file named on the command line is shown, not a live meter.
+        cfg_.LastOpen = context_.FileArgument;
+        SetMode(false);
+    } else {
+        SetMode(cfg_.ReceiveMode);
+    }
+    if (!cfg_.ReceiveMode && platform::FileExists(cfg_.LastOpen))
+        files_->OpenFileByName(cfg_.LastOpen);
+}
+
+void TNdxMainForm::ApplyPlacements() {
+    Place(this, cfg_.MainPlacement);
+    if (TNdxMessageForm* messages = windows_.Messages) {
+        if (cfg_.MsgPlacement.Style == 3)
+            messages->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        Place(messages, cfg_.MsgPlacement);
+        messages->setVisible(cfg_.MsgPlacement.Visible);
+    }
+    actions_->AMessageView->setChecked(windows_.Messages && cfg_.MsgPlacement.Visible);
+    actions_->AMessageView->setEnabled(windows_.Messages != nullptr);
+}
+
+void TNdxMainForm::closeEvent(QCloseEvent* event) {
+    // Closing the ports stops the exchange cycle; the objects themselves go with the window.
+    slave_->Stop();
+    slave_->Close();
+    comm_->Close();
+    StorePlacements();
+    SaveSettings();
+    event->accept();
+}
+
+void TNdxMainForm::StorePlacements() {
+    TakePlacement(this, cfg_.MainPlacement);
+    if (TNdxMessageForm* messages = windows_.Messages) {
+        TakePlacement(messages, cfg_.MsgPlacement);
+        cfg_.MsgPlacement.Visible = messages->isVisible();
+        cfg_.MsgPlacement.Style = messages->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 3 : 0;
+    }
+    cfg_.ToolBar = actions_->AToolBar->isChecked();
+}
+
+void TNdxMainForm::SaveSettings() {
+    try {
+        common::SaveConfig(SettingsFileName(), cfg_);
+        files_->SaveRecentFiles(SettingsFileName());
+    } catch (const platform::FileError& error) {
+        context_.Dialogs.ShowError(kCaption, error.what());
+    }
+}
+
+void TNdxMainForm::SetMode(bool receive) {
+    cfg_.ReceiveMode = receive;
+    actions_->AReceive->setChecked(receive);
+    actions_->AAnalyse->setChecked(!receive);
+    panel_->SetScanRangeEnabled(receive);
+    if (!receive) {
+        for (int panel :
+             {TNdxStatusBar::SparePanel, TNdxStatusBar::ErrorPanel, TNdxStatusBar::ConnectionPanel})
+            statusBar_->Clear(panel);
+        slave_->Stop();
+        slave_->Close();
+        // Closed first, so that the cycle restart of leaving the fast stream sends nothing.
+        comm_->Close();
+        EndFastSpectrum();
+        statusBar_->SetText(TNdxStatusBar::PortPanel, FromStd(cfg_.Port.PortName));
+        statusBar_->SetText(TNdxStatusBar::BaudPanel, FromStd(ClosedText(cfg_.Language)));
+        return;
+    }
+    std::string failure;
+    try {
+        comm_->SetSettings(cfg_.Port);
+        failure = comm_->LastOpenError();
+    } catch (const std::exception& error) {
+        // A baud-rate index outside the table: the port stays closed, the cycle reports no answer.
+        failure = error.what();
+    }
+    if (comm_->IsOpen()) {
+        statusBar_->SetText(TNdxStatusBar::PortPanel, FromStd(comm_->Settings().PortName));
+        statusBar_->SetText(TNdxStatusBar::BaudPanel, FromStd(BaudText(cfg_.Port.BaudRate, cfg_.Language)));
+    } else {
+        statusBar_->Clear(TNdxStatusBar::PortPanel);
+        statusBar_->Clear(TNdxStatusBar::BaudPanel);
+        ShowPortError(cfg_.Port.PortName, failure);
+    }
+    if (windows_.Messages)
+        windows_.Messages->Clear();
+    statusBar_->SetText(TNdxStatusBar::AddressPanel,
+                        FromStd(AddressText(cfg_.Port.SlaveAddress, cfg_.Language)));
+    statusBar_->Clear(TNdxStatusBar::PointerPairPanel);
+    // Leaving the fast stream restarts the cycle from its first step, so one call does both. A
+    // restart before it would put the same request on the line twice; on a real line the first
+    // answer can arrive after the second request went out and spoil its answer.
+    fastStream_ = false;
+    comm_->StopFastStream();
+    if (cfg_.SlavePort.TimeOut == 1)
+        OpenSlavePort();
+}
+
+void TNdxMainForm::OpenSlavePort() {
+    slave_->Stop();
+    slave_->Close();
+    std::string failure;
+    try {
+        slave_->SetSettings(cfg_.SlavePort);
+        failure = slave_->LastOpenError();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!slave_->IsOpen()) {
+        ShowPortError(cfg_.SlavePort.PortName, failure);
+        return;
+    }
+    slave_->Start();
+}
+
+void TNdxMainForm::ShowPortError(const std::string& portName, const std::string& reason) {
+    context_.Dialogs.ShowError(kCaption, UnableToOpenText(portName, reason, cfg_.Language));
+}
+
+void TNdxMainForm::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void TNdxMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        UpdateMinimisedTitle();
+}
+
+void TNdxMainForm::UpdateMinimisedTitle() {
+    // A minimised station shows the moisture in the task bar.
+    if (isMinimized())
+        setWindowTitle("Korvel - " + panel_->MoistureText());
+    else
+        setWindowTitle(caption_);
+}
+
+void TNdxMainForm::ApplyLanguage(int language) {
+    cfg_.Language = language;
+    texts_.Apply(language);
+    panel_->ApplyLanguage(language);
+    if (language >= 0 && language < 4)
+        actions_->LanguageItems[language]->setChecked(true);
+    if (windows_.Messages)
+        windows_.Messages->ApplyLanguage(language);
+    if (windows_.Process)
+        windows_.Process->ApplyLanguage(language);
+    if (windows_.Gliss)
+        windows_.Gliss->ApplyLanguage(language);
+    if (windows_.About)
+        windows_.About->ApplyLanguage(language);
+    view_->ApplyLanguage(language);
+    visirPanel_->ApplyLanguage(language);
+    files_->ApplyLanguage(language);
+}
+
+}  // namespace zid::korvel

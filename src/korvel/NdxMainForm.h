@@ -1,0 +1,153 @@
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "common/StationSettings.h"
+#include "common/TranslatedTexts.h"
+#include "korvel/StationContext.h"
+
+namespace zid::common {
+class RecentFilesMenu;
+class TDescriptMenager;
+}  // namespace zid::common
+namespace zid::link {
+class TMODBUSSlave;
+}
+namespace zid::meter1 {
+class TZidurivaComm;
+}
+namespace zid::tables1 {
+class TCalibrationSet;
+}
+namespace zid::widgets {
+class TProcessForm;
+}
+
+namespace zid::korvel {
+
+class TBottomPanel;
+class TNdxMessageForm;
+class TNdxStatusBar;
+class TStationActions;
+class TGlissForm;
+class TDazAboutForm;
+class TSpectrumView;
+class TVisirPanel;
+class TStationFiles;
+
+/// The windows of the station that the main window shows, hides and feeds. They are created by the
+/// program entry after the main window, in the station's order, and live as long as it does.
+struct TStationWindows {
+    TNdxMessageForm* Messages = nullptr;
+    widgets::TProcessForm* Process = nullptr;
+    TGlissForm* Gliss = nullptr;
+    TDazAboutForm* About = nullptr;
+};
+
+/// The station's main window and the owner of everything that talks to the meter: the protocol
+/// object, the slave port through which a second master reads the same registers, the settings
+/// and the recent files. It works in receive mode (the port is open and the exchange cycle polls
+/// the meter) or in analyse mode (the port is closed; stored spectra are viewed).
+class TNdxMainForm : public QMainWindow {
+public:
+    static constexpr char kCaption[] = "Korvel 4.3";
+
+    /// The start sequence: protocol object, slave port, settings, tool bar, spectrum, recent files.
+    explicit TNdxMainForm(TStationContext& context, QWidget* parent = nullptr);
+    ~TNdxMainForm() override;
+
+    /// Hands over the other windows; called once, before the window is first shown.
+    void SetWindows(const TStationWindows& windows);
+
+    /// Receive mode on (the port opens and the exchange cycle restarts) or off (analyse mode).
+    void SetMode(bool receive);
+    bool ReceiveMode() const { return cfg_.ReceiveMode; }
+    void ApplyLanguage(int language);
+    int Language() const { return cfg_.Language; }
+
+    meter1::TZidurivaComm& Comm() { return *comm_; }
+    link::TMODBUSSlave& SlavePort() { return *slave_; }
+    common::TNdxCfg& Config() { return cfg_; }
+    TStationActions& Actions() { return *actions_; }
+    TBottomPanel& Panel() { return *panel_; }
+    TNdxStatusBar& Status() { return *statusBar_; }
+    TSpectrumView& View() { return *view_; }
+    TStationFiles& Files() { return *files_; }
+    std::string SettingsFileName() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Start, show and close (NdxMainForm.cpp).
+    void BuildWindow();
+    void BuildFiles();
+    void LoadSettings();
+    void ApplyStartSettings();
+    void FirstShow();
+    void ApplyPlacements();
+    void StorePlacements();
+    void SaveSettings();
+    void ConnectActions();
+    void OpenSlavePort();
+    void ShowPortError(const std::string& portName, const std::string& reason);
+    void SetCaption(const QString& caption);
+    void UpdateMinimisedTitle();
+
+    // The protocol object's events (NdxMainFormEvents.cpp).
+    void BindMeterEvents();
+    void MeasurementUpdate();
+    void ScanBlockUpdate();
+    void AlgorithmUpdate();
+    void ConfigurationUpdate();
+    void TableArrived(int table);
+    void LivePoint(int code);
+    void StreamPacket();
+    void ConnectionOk();
+    void ConnectionError(int functionCode, int resultCode);
+    void AddMessage(const std::string& text);
+    void Progress(int percent);
+    void RejectFirmware();
+
+    // Action handlers (NdxMainFormEvents.cpp).
+    void ReceiveExecute();
+    void AnalyseExecute();
+    void FastSpectrumExecute();
+    void ScanTimerTick();
+    void EndFastSpectrum();
+    void Calibrate(int confirmation, int job);
+    void SaveFormAsPicture();
+    void ToolBarExecute(bool shown);
+    void MessageViewExecute(bool shown);
+    void LanguageExecute(int language);
+    void AboutExecute();
+    void GlissExecute();
+    void RestoreExecute();
+
+    TStationContext& context_;
+    common::TNdxCfg cfg_;
+    std::unique_ptr<meter1::TZidurivaComm> comm_;
+    std::unique_ptr<link::TMODBUSSlave> slave_;
+    std::unique_ptr<TStationFiles> files_;
+    std::unique_ptr<tables1::TCalibrationSet> tableSet_;
+    std::unique_ptr<common::TDescriptMenager> descriptions_;
+    std::unique_ptr<platform::Timer> scanTimer_;
+    common::RecentFilesMenu* recentMenu_ = nullptr;
+    common::TranslatedTexts texts_;
+    TStationActions* actions_ = nullptr;
+    TBottomPanel* panel_ = nullptr;
+    TNdxStatusBar* statusBar_ = nullptr;
+    TSpectrumView* view_ = nullptr;
+    TVisirPanel* visirPanel_ = nullptr;
+    TStationWindows windows_;
+    QString caption_;
+    int tablesArrived_ = 0;    ///< bit n set when table n of the current set has arrived
+    bool shown_ = false;       ///< the first show has run
+    bool fastStream_ = false;  ///< the meter streams its spectrum instead of being polled
+    bool ending_ = false;      ///< the firmware check has ended the program
+};
+
+}  // namespace zid::korvel

@@ -1,0 +1,308 @@
+// The main window's answers to the protocol object's events and to the user's actions.
+#include <QAction>
+#include <QActionGroup>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QToolBar>
+#include <optional>
+
+#include "common/DescriptMenager.h"
+#include "korvel/BottomPanel.h"
+#include "korvel/DazAboutForm.h"
+#include "korvel/GlissForm.h"
+#include "korvel/NdxMainForm.h"
+#include "korvel/NdxMessageForm.h"
+#include "korvel/NdxStatusBar.h"
+#include "korvel/SpectrumSmoothing.h"
+#include "korvel/SpectrumView.h"
+#include "korvel/StationActions.h"
+#include "korvel/StationFiles.h"
+#include "korvel/StationReadouts.h"
+#include "link/ModbusSlave.h"
+#include "meter1/RegisterMap.h"
+#include "meter1/ZidurivaComm.h"
+#include "platform/Paths.h"
+#include "tables1/CalibrationSet.h"
+#include "widgets/ProcessForm.h"
+
+namespace zid::korvel {
+namespace {
+
+constexpr int kWarningTitle = 245;        // "Warning!"
+constexpr int kEmptyConfirmation = 0;     // T2.0, sensor calibration
+constexpr int kDryConfirmation = 1;       // T2.1, device calibration
+constexpr int kFirmwareWarning = 8;       // T2.8, use the second-generation manager
+constexpr int kEmptyCalibrationJob = 19;  // empty-resonator calibration
+constexpr int kDryCalibrationJob = 17;    // dry-substance calibration
+constexpr int kAllTables = 0b11110;       // bits 1..4
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string T1(int entry, int language) {
+    return common::MessageText(common::MessageTable::T1, entry, language);
+}
+std::string T2(int entry, int language) {
+    return common::MessageText(common::MessageTable::T2, entry, language);
+}
+
+}  // namespace
+
+void TNdxMainForm::BindMeterEvents() {
+    meter1::TZidurivaComm& comm = *comm_;
+    comm.OnMeasurement = [this] { MeasurementUpdate(); };
+    comm.OnScanBlock = [this] { ScanBlockUpdate(); };
+    comm.OnAlgorithmBlock = [this] { AlgorithmUpdate(); };
+    comm.OnConfigurationBlock = [this] { ConfigurationUpdate(); };
+    // TODO(tables): the table editor takes OnTable when it lands; until then the station keeps the
+    // checksum of the meter's table set itself.
+    comm.OnTable = [this](int table) { TableArrived(table); };
+    comm.OnSpectrumPoint = [this](int, int code) { LivePoint(code); };
+    comm.OnStreamPacket = [this] { StreamPacket(); };
+    comm.OnProgress = [this](int percent) { Progress(percent); };
+    comm.OnMessage = [this](const std::string& text) { AddMessage(text); };
+    comm.OnError = [this](uint8_t function, uint8_t code) { ConnectionError(function, code); };
+    comm.OnRegistersRead = [this](uint16_t, uint16_t) { ConnectionOk(); };
+    comm.OnRegistersWritten = [this](uint16_t, uint16_t) { ConnectionOk(); };
+}
+
+void TNdxMainForm::MeasurementUpdate() {
+    if (ending_)
+        return;
+    const auto& image = comm_->MeterImage;
+    const TMeasurementReadouts readouts =
+        MeasurementReadouts(image, panel_->Modes(), cfg_.Precision, cfg_.Language);
+    statusBar_->SetText(TNdxStatusBar::VersionPanel, FromStd(readouts.Version));
+    panel_->ShowMeasurement(readouts);
+    if (isMinimized())
+        UpdateMinimisedTitle();
+    statusBar_->SetText(TNdxStatusBar::ErrorPanel, FromStd(readouts.Error));
+    if (FirmwareTooNew(image))
+        RejectFirmware();
+}
+
+void TNdxMainForm::RejectFirmware() {
+    // Everything stops before the box: the box runs its own event loop, in which the cycle would
+    // otherwise go on and raise the same warning again.
+    ending_ = true;
+    slave_->Stop();
+    slave_->Close();
+    comm_->Close();
+    context_.Dialogs.Message(T1(kWarningTitle, cfg_.Language), T2(kFirmwareWarning, cfg_.Language),
+                             platform::MessageKind::Warning, platform::MessageButtons::Ok);
+    // This runs inside the protocol object's own notification: the window closes (and with it the
+    // object) only after that has returned.
+    QTimer::singleShot(0, this, [this] {
+        close();
+        if (context_.EndProgram)
+            context_.EndProgram();
+    });
+}
+
+void TNdxMainForm::ScanBlockUpdate() {
+    panel_->ShowScanBlock(comm_->MeterImage, cfg_.Language);
+    // TODO(settings dialogs): their actual-value fields.
+}
+
+void TNdxMainForm::AlgorithmUpdate() {
+    // TODO(settings dialogs, tables): the algorithm dialog's actual values and the table editor's
+    // calibration group.
+    const uint16_t checksum = tableSet_->CheckSum();
+    statusBar_->SetText(TNdxStatusBar::ChecksumPanel,
+                        FromStd(TableChecksumText(checksum, descriptions_->TableDescription(checksum))));
+}
+
+void TNdxMainForm::ConfigurationUpdate() {
+    statusBar_->SetText(TNdxStatusBar::SerialPanel, FromStd(SerialNumberText(comm_->MeterImage)));
+}
+
+void TNdxMainForm::TableArrived(int table) {
+    if (table < 1 || table > tables1::TCalibrationSet::TableCount)
+        return;
+    tableSet_->LoadTable(table, comm_->MeterImage);
+    tablesArrived_ |= 1 << table;
+    // The checksum describes a whole set: it is computed once all four tables have arrived.
+    if (tablesArrived_ == kAllTables) {
+        tableSet_->Recalculate();
+        tablesArrived_ = 0;
+    }
+}
+
+void TNdxMainForm::LivePoint(int code) {
+    view_->DrawLivePoint(code);
+}
+
+void TNdxMainForm::StreamPacket() {
+    // Only spectrum points inside the image are stored and drawn; other kinds are not ours.
+    const meter1::TStreamPacket packet = comm_->StreamPacket();
+    if (meter1::StoreStreamPacket(packet, comm_->LiveSpectrum))
+        view_->DrawFastPoint(packet.Code);
+}
+
+void TNdxMainForm::ConnectionOk() {
+    statusBar_->SetText(TNdxStatusBar::ConnectionPanel,
+                        FromStd(ConnectionOkText(comm_->CycleStep(), cfg_.Language)));
+}
+
+void TNdxMainForm::ConnectionError(int functionCode, int resultCode) {
+    statusBar_->SetText(TNdxStatusBar::ConnectionPanel, FromStd(NoConnectionText(resultCode, cfg_.Language)));
+    AddMessage(ConnectionErrorLine(functionCode, resultCode, cfg_.Language));
+}
+
+void TNdxMainForm::AddMessage(const std::string& text) {
+    if (windows_.Messages)
+        windows_.Messages->AddMessage(FromStd(text));
+}
+
+void TNdxMainForm::Progress(int percent) {
+    if (windows_.Process)
+        windows_.Process->Progress(percent);
+}
+
+void TNdxMainForm::ConnectActions() {
+    TStationActions& a = *actions_;
+    connect(a.AReceive, &QAction::triggered, this, [this] { ReceiveExecute(); });
+    connect(a.AAnalyse, &QAction::triggered, this, [this] { AnalyseExecute(); });
+    connect(a.FastBtn, &QAction::triggered, this, [this] { FastSpectrumExecute(); });
+    connect(panel_->EmptyButton(), &QAbstractButton::clicked, this,
+            [this] { Calibrate(kEmptyConfirmation, kEmptyCalibrationJob); });
+    connect(panel_->CalibrButton(), &QAbstractButton::clicked, this,
+            [this] { Calibrate(kDryConfirmation, kDryCalibrationJob); });
+    connect(a.APrecision, &QAction::toggled, this, [this](bool on) { cfg_.Precision = on; });
+    connect(a.AToolBar, &QAction::triggered, this, [this](bool on) { ToolBarExecute(on); });
+    connect(a.AMessageView, &QAction::triggered, this, [this](bool on) { MessageViewExecute(on); });
+    connect(a.AExecViewer, &QAction::triggered, this, [this] { files_->ExecViewer(); });
+    connect(a.AOpenFile, &QAction::triggered, this, [this] { files_->OpenFile(); });
+    connect(a.ASaveFileAs, &QAction::triggered, this, [this] { files_->SaveFileAs(); });
+    connect(a.ACloseSpectr, &QAction::triggered, this, [this] { files_->CloseSpectrum(); });
+    connect(a.ALoadCfg, &QAction::triggered, this, [this] { files_->LoadConfigToMeter(); });
+    connect(a.ASaveFormAsPicture, &QAction::triggered, this, [this] { SaveFormAsPicture(); });
+    connect(a.AExit, &QAction::triggered, this, &QWidget::close);
+    connect(a.AAbout, &QAction::triggered, this, [this] { AboutExecute(); });
+    connect(a.AGlissSpectr, &QAction::triggered, this, [this] { GlissExecute(); });
+    connect(a.ARestore, &QAction::triggered, this, [this] { RestoreExecute(); });
+    for (int language = 0; language < 4; ++language)
+        connect(a.LanguageItems[language], &QAction::triggered, this,
+                [this, language] { LanguageExecute(language); });
+}
+
+void TNdxMainForm::ReceiveExecute() {
+    SetCaption(kCaption);
+    SetMode(true);
+    view_->ApplyViewRange();
+    // TODO(graph): start the moisture graph's sampling.
+    actions_->AutoScanItem->setChecked(false);
+    actions_->AutoRedrawItem->setChecked(false);
+    actions_->AutoScanItem->setEnabled(false);
+    actions_->AutoRedrawItem->setEnabled(false);
+    scanTimer_->SetEnabled(false);
+}
+
+void TNdxMainForm::AnalyseExecute() {
+    actions_->AutoScanItem->setChecked(false);
+    actions_->AutoRedrawItem->setChecked(false);
+    actions_->AutoScanItem->setEnabled(false);
+    actions_->AutoRedrawItem->setEnabled(false);
+    scanTimer_->SetEnabled(false);
+    SetMode(false);
+}
+
+void TNdxMainForm::FastSpectrumExecute() {
+    fastStream_ = true;
+    comm_->StartFastStream();
+    comm_->SendStreamCommand();
+    // TODO(graph): stop its sampling.
+    actions_->AReceive->setChecked(false);
+    actions_->AutoScanItem->setEnabled(true);
+    actions_->AutoRedrawItem->setEnabled(true);
+    view_->ResetPreviousPoint();
+    scanTimer_->SetEnabled(true);
+}
+
+void TNdxMainForm::ScanTimerTick() {
+    if (!actions_->AutoScanItem->isChecked())
+        return;
+    if (actions_->AutoRedrawItem->isChecked())
+        view_->Redraw();
+    view_->ResetPreviousPoint();
+    comm_->SendStreamCommand();
+}
+
+void TNdxMainForm::EndFastSpectrum() {
+    if (!fastStream_)
+        return;
+    fastStream_ = false;
+    comm_->StopFastStream();
+}
+
+void TNdxMainForm::Calibrate(int confirmation, int job) {
+    const platform::MessageAnswer answer =
+        context_.Dialogs.Message(T1(kWarningTitle, cfg_.Language), T2(confirmation, cfg_.Language),
+                                 platform::MessageKind::Warning, platform::MessageButtons::YesNo);
+    if (answer == platform::MessageAnswer::Yes)
+        comm_->SetJobState(static_cast<uint8_t>(job));
+}
+
+void TNdxMainForm::SaveFormAsPicture() {
+    if (!platform::DirectoryExists(cfg_.WorkDir))
+        cfg_.WorkDir = platform::CurrentDirectory();
+    const std::optional<std::string> path =
+        context_.Dialogs.SaveFile(actions_->ASaveFormAsPicture->text().toStdString(), cfg_.WorkDir,
+                                  "*.png (*.png);;*.bmp (*.bmp)", "png");
+    if (!path)
+        return;
+    const QString name = FromStd(*path);
+    const char* format = name.endsWith(".bmp", Qt::CaseInsensitive) ? "BMP" : "PNG";
+    QSaveFile file(name);
+    // Written beside and renamed into place, so a failed save never leaves half a picture.
+    if (!file.open(QIODevice::WriteOnly) || !grab().save(&file, format) || !file.commit())
+        context_.Dialogs.ShowError(
+            kCaption, "Cannot write the picture " + *path + ": " + file.errorString().toStdString());
+}
+
+void TNdxMainForm::ToolBarExecute(bool shown) {
+    cfg_.ToolBar = shown;
+    actions_->MainBar->setVisible(shown);
+}
+
+void TNdxMainForm::MessageViewExecute(bool shown) {
+    cfg_.MsgPlacement.Visible = shown;
+    if (windows_.Messages)
+        windows_.Messages->setVisible(shown);
+}
+
+void TNdxMainForm::LanguageExecute(int language) {
+    ApplyLanguage(language);
+}
+
+void TNdxMainForm::AboutExecute() {
+    if (windows_.About)
+        windows_.About->exec();
+}
+
+void TNdxMainForm::GlissExecute() {
+    if (!windows_.Gliss)
+        return;
+    TSmoothingParams params = SmoothingParamsOf(cfg_);
+    if (!windows_.Gliss->Execute(params))
+        return;
+    StoreSmoothingParams(params, cfg_);
+    const TSmoothingResult result =
+        SmoothSpectrum(comm_->MeterImage, params, comm_->LiveSpectrum, comm_->BackupSpectrum);
+    if (!result.Smoothed()) {
+        AddMessage(result.Reason(cfg_.Language));
+        return;
+    }
+    view_->Redraw();
+    actions_->ARestore->setEnabled(true);
+}
+
+void TNdxMainForm::RestoreExecute() {
+    actions_->ARestore->setEnabled(false);
+    RestoreSmoothing(comm_->LiveSpectrum, comm_->BackupSpectrum);
+    view_->Redraw();
+}
+
+}  // namespace zid::korvel

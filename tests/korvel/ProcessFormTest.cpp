@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "widgets/ProcessForm.h"
+
+namespace zid::widgets {
+namespace {
+
+struct ProcessFormFixture : testing::Test {
+    int aborts = 0;
+    TProcessForm form{[this] { ++aborts; }};
+
+    QLabel* Label() { return form.findChild<QLabel*>("Label"); }
+    QProgressBar* Gauge() { return form.findChild<QProgressBar*>("Gauge"); }
+    QPushButton* Abort() { return form.findChild<QPushButton*>("AbortBtn"); }
+    QPushButton* Close() { return form.findChild<QPushButton*>("CloseBtn"); }
+};
+
+TEST_F(ProcessFormFixture, ProgressShowsTheWindowWithTheTextsOfTheJobState) {
+    struct Case {
+        int percent;
+        int language;
+        int gauge;
+        QString label;
+        bool abortEnabled;
+        QString caption;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, "Attention! Loading process in progress", true, "Loading process"},
+        {37, 0, 37, "Attention! Loading process in progress", true, "Loading process"},
+        {99, 1, 99, "Внимание! Идёт процесс загрузки конфигурации", true, "Ход загрузки"},
+        {100, 0, 100, "Loading process is over", false, "Loading process"},
+        {100, 1, 100, "Загрузка завершена", false, "Ход загрузки"},
+        {130, 0, 100, "Loading process is over", false, "Loading process"},  // never past the gauge
+        {-5, 0, 0, "Attention! Loading process in progress", true, "Loading process"},
+    };
+    for (const Case& c : cases) {
+        form.ApplyLanguage(c.language);
+        form.Progress(c.percent);
+        EXPECT_TRUE(form.isVisible()) << c.percent;
+        EXPECT_EQ(Gauge()->value(), c.gauge) << c.percent;
+        EXPECT_EQ(Label()->text(), c.label) << c.percent;
+        EXPECT_EQ(form.windowTitle(), c.caption) << c.percent;
+        EXPECT_EQ(Abort()->isEnabled(), c.abortEnabled) << c.percent;
+        EXPECT_EQ(Close()->isEnabled(), !c.abortEnabled) << c.percent;
+    }
+    // The buttons keep their captions in every language.
+    EXPECT_EQ(Abort()->text(), "Прекратить");
+    EXPECT_EQ(Close()->text(), "Закрыть");
+    EXPECT_EQ(aborts, 0);
+}
+
+TEST_F(ProcessFormFixture, AbortStopsTheJobAndHidesTheWindow) {
+    form.Progress(40);
+    Abort()->click();
+    EXPECT_EQ(aborts, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Percent(), 0);
+    EXPECT_EQ(Gauge()->value(), 0);
+}
+
+TEST_F(ProcessFormFixture, CloseHidesAndResetsWithoutStoppingAnything) {
+    form.Progress(100);
+    Close()->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(aborts, 0);
+    EXPECT_EQ(Gauge()->value(), 0);
+    EXPECT_TRUE(Abort()->isEnabled());  // reset to p = 0
+    form.Progress(10);                  // the next job shows it again
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(ProcessFormFixture, ARunningJobIsNeverHiddenByTheWindowManagerOrEscape) {
+    form.Progress(50);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    form.Progress(100);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(aborts, 0);
+}
+
+TEST(ProcessForm, StaysOnTopWithoutSystemButtonsCentredOnItsOwner) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 800, 600);
+    owner.show();
+    TProcessForm form({}, &owner);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    form.Progress(30);
+    const QPoint offset = form.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4);
+    form.findChild<QPushButton*>("AbortBtn")->click();  // an owner without an abort callback
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace zid::widgets
