@@ -1,1 +1,1 @@
-zid_fuzzer(table_file_fuzzer ${CMAKE_CURRENT_LIST_DIR}/TableFileFuzzer.cpp zid_tables1)
+zid_fuzzer(TableFileFuzzer ${CMAKE_CURRENT_LIST_DIR}/TableFileFuzzer.cpp zid_tables1)

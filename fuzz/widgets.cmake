@@ -1,1 +1,1 @@
-zid_fuzzer(graph_section_fuzzer ${CMAKE_CURRENT_LIST_DIR}/GraphSectionFuzzer.cpp zid_widgets)
+zid_fuzzer(GraphSectionFuzzer ${CMAKE_CURRENT_LIST_DIR}/GraphSectionFuzzer.cpp zid_widgets)
