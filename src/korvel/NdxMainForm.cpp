@@ -13,19 +13,23 @@
 #include "korvel/BottomPanel.h"
 #include "korvel/DazAboutForm.h"
 #include "korvel/GlissForm.h"
+#include "korvel/LoggingControls.h"
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
 #include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/StationFiles.h"
+#include "korvel/StationLogger.h"
 #include "korvel/StationReadouts.h"
 #include "korvel/VisirPanel.h"
+#include "korvel/WindowPlacing.h"
 #include "link/ModbusSlave.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
-#include "tables1/CalibrationSet.h"
+#include "tables1/TableForm.h"
+#include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
 
 namespace zid::korvel {
@@ -43,44 +47,6 @@ std::span<const uint16_t> SpectrumValues(const meter1::TSpectrumImage& image) {
     return {reinterpret_cast<const uint16_t*>(&image[0]), static_cast<size_t>(image.Size()) * 4};
 }
 
-Qt::WindowStates StateOf(uint8_t state) {
-    switch (state) {
-        case 1:
-            return Qt::WindowMinimized;
-        case 2:
-            return Qt::WindowMaximized;
-        default:
-            return Qt::WindowNoState;
-    }
-}
-
-uint8_t StateCode(const QWidget* window) {
-    if (window->isMinimized())
-        return 1;
-    if (window->isMaximized())
-        return 2;
-    return 0;
-}
-
-/// Position and state of `window` from `placement`; sizes of 0 keep the window's own.
-void Place(QWidget* window, const common::TWindowPlacement& placement) {
-    if (placement.Width > 0 && placement.Height > 0)
-        window->setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-    window->setWindowState(StateOf(placement.State));
-}
-
-/// The window's state and, in the normal state only, its position and size.
-void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {
-    placement.State = StateCode(window);
-    if (placement.State != 0)
-        return;
-    const QRect frame = window->geometry();
-    placement.Left = frame.left();
-    placement.Top = frame.top();
-    placement.Width = frame.width();
-    placement.Height = frame.height();
-}
-
 }  // namespace
 
 TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
@@ -92,7 +58,6 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     // exactly what the station last read.
     slave_ = std::make_unique<link::TMODBUSSlave>(context_.Devices, context_.Timers, comm_->MeterImage,
                                                   meter1::reg::kRegisterCount);
-    tableSet_ = std::make_unique<tables1::TCalibrationSet>();
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
     scanTimer_ = context_.Timers.CreateTimer();
@@ -101,6 +66,7 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     SetCaption(kCaption);
     // The settings come before the windows: the display takes its pointers and view from them.
     LoadSettings();
+    logger_ = std::make_unique<TStationLogger>(context_.Timers, *comm_, cfg_);
     BuildWindow();
     BuildFiles();
     ApplyStartSettings();
@@ -108,8 +74,10 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
 }
 
 TNdxMainForm::~TNdxMainForm() {
-    // The slave port reads the protocol object's image and the file actions use the object:
-    // both go first.
+    // The slave port reads the protocol object's image, the file actions and the logger use the
+    // object: they go first, the logging controls before the logger they bind.
+    logging_.reset();
+    logger_.reset();
     slave_.reset();
     files_.reset();
     comm_.reset();
@@ -150,7 +118,10 @@ void TNdxMainForm::BuildFiles() {
     hooks.SetStatusPanel = [this](int panel, const std::string& text) {
         statusBar_->SetText(panel, FromStd(text));
     };
-    hooks.ClearResultFields = [this] { panel_->ClearFields(); };
+    hooks.ClearResultFields = [this] {
+        panel_->ClearFields();
+        ClearActualValues();
+    };
     hooks.SetCaption = [this](const std::string& caption) { SetCaption(FromStd(caption)); };
     hooks.Redraw = [this] { view_->Redraw(); };
     hooks.EnableSaveAs = [this] { actions_->ASaveFileAs->setEnabled(true); };
@@ -158,7 +129,9 @@ void TNdxMainForm::BuildFiles() {
         if (windows_.Process)
             windows_.Process->show();
     };
-    // TODO(tables, graph): ResetTableEditor, LoadGraph and SaveGraph when those windows land.
+    hooks.ResetTableEditor = [this] { ResetTableEditor(); };
+    hooks.LoadGraph = [this](const std::string& fileName) { LoadGraph(fileName); };
+    hooks.SaveGraph = [this](const std::string& fileName) { SaveGraph(fileName); };
     files_ = std::make_unique<TStationFiles>(*comm_, cfg_, context_.Dialogs, context_.Programs,
                                              context_.ProgramDirectory, std::move(hooks));
     recentMenu_ = new common::RecentFilesMenu(
@@ -191,16 +164,6 @@ void TNdxMainForm::ApplyStartSettings() {
     actions_->AHardware->setVisible(cfg_.Extended);
 }
 
-void TNdxMainForm::SetWindows(const TStationWindows& windows) {
-    windows_ = windows;
-    if (windows_.Messages) {
-        windows_.Messages->OnClose = [this] {
-            actions_->AMessageView->setChecked(false);
-            cfg_.MsgPlacement.Visible = false;
-        };
-    }
-}
-
 void TNdxMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_)
@@ -213,6 +176,9 @@ void TNdxMainForm::FirstShow() {
     actions_->AExecViewer->setText("Lirast");
     statusBar_->ClearAll();
     ApplyPlacements();
+    // The table editor hears of the tables from now on.
+    if (tables1::TTableForm* tables = windows_.Tables)
+        comm_->OnTable = [tables](int table) { tables->TableRead(table); };
     view_->ApplyViewRange();
     ApplyLanguage(cfg_.Language);
     if (!context_.FileArgument.empty() && platform::FileExists(context_.FileArgument)) {
@@ -227,15 +193,29 @@ void TNdxMainForm::FirstShow() {
 }
 
 void TNdxMainForm::ApplyPlacements() {
-    Place(this, cfg_.MainPlacement);
+    PlaceWindow(this, cfg_.MainPlacement);
     if (TNdxMessageForm* messages = windows_.Messages) {
         if (cfg_.MsgPlacement.Style == 3)
             messages->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        Place(messages, cfg_.MsgPlacement);
+        PlaceWindow(messages, cfg_.MsgPlacement);
         messages->setVisible(cfg_.MsgPlacement.Visible);
     }
     actions_->AMessageView->setChecked(windows_.Messages && cfg_.MsgPlacement.Visible);
     actions_->AMessageView->setEnabled(windows_.Messages != nullptr);
+    ApplyGraphSettings();
+}
+
+void TNdxMainForm::ApplyGraphSettings() {
+    widgets::TGraphForm* graph = windows_.Graph;
+    if (!graph)
+        return;
+    PlaceWherePositive(graph, cfg_.GraphPlacement);
+    graphPlaced_ = cfg_.GraphPlacement.Left > 0 || cfg_.GraphPlacement.Top > 0;
+    graph->SetVerticalScale(cfg_.GraphMaxScale);
+    graph->SetTimeSpan(cfg_.GraphMaxTime);
+    graph->SetAveraging(cfg_.GraphAverageEnable, cfg_.GraphAverage);
+    GraphExecute(cfg_.GraphPlacement.Visible);
+    actions_->AGraph->setChecked(cfg_.GraphPlacement.Visible);
 }
 
 void TNdxMainForm::closeEvent(QCloseEvent* event) {
@@ -245,6 +225,8 @@ void TNdxMainForm::closeEvent(QCloseEvent* event) {
     comm_->Close();
     StorePlacements();
     SaveSettings();
+    // The program ends with its main window; a window of its own left open would keep it running.
+    HideOtherWindows();
     event->accept();
 }
 
@@ -255,7 +237,20 @@ void TNdxMainForm::StorePlacements() {
         cfg_.MsgPlacement.Visible = messages->isVisible();
         cfg_.MsgPlacement.Style = messages->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 3 : 0;
     }
+    StoreGraphSettings();
     cfg_.ToolBar = actions_->AToolBar->isChecked();
+}
+
+void TNdxMainForm::StoreGraphSettings() {
+    const widgets::TGraphForm* graph = windows_.Graph;
+    if (!graph)
+        return;
+    TakePlacement(graph, cfg_.GraphPlacement);
+    cfg_.GraphPlacement.Visible = graph->isVisible();
+    cfg_.GraphMaxScale = graph->VerticalScale();
+    cfg_.GraphMaxTime = graph->TimeSpan();
+    cfg_.GraphAverageEnable = graph->AveragingEnabled();
+    cfg_.GraphAverage = graph->AveragingCount();
 }
 
 void TNdxMainForm::SaveSettings() {
@@ -361,14 +356,7 @@ void TNdxMainForm::ApplyLanguage(int language) {
     panel_->ApplyLanguage(language);
     if (language >= 0 && language < 4)
         actions_->LanguageItems[language]->setChecked(true);
-    if (windows_.Messages)
-        windows_.Messages->ApplyLanguage(language);
-    if (windows_.Process)
-        windows_.Process->ApplyLanguage(language);
-    if (windows_.Gliss)
-        windows_.Gliss->ApplyLanguage(language);
-    if (windows_.About)
-        windows_.About->ApplyLanguage(language);
+    ApplyWindowsLanguage(language);
     view_->ApplyLanguage(language);
     visirPanel_->ApplyLanguage(language);
     files_->ApplyLanguage(language);

@@ -18,16 +18,28 @@ namespace zid::meter1 {
 class TZidurivaComm;
 }
 namespace zid::tables1 {
-class TCalibrationSet;
+class TTableForm;
 }
 namespace zid::widgets {
+class TGraphForm;
 class TProcessForm;
-}
+}  // namespace zid::widgets
 
 namespace zid::korvel {
 
+class TAutoSaveForm;
+class TAutoSaveSetForm;
 class TBottomPanel;
+class TBoundsSetupForm;
+class TColorSetupForm;
+class TCurrSetupForm;
+class THardwareForm;
+class TSetClbForm;
+class TSetComFrm;
+class TSetParamsForm;
+class TLoggingControls;
 class TNdxMessageForm;
+class TStationLogger;
 class TNdxStatusBar;
 class TStationActions;
 class TGlissForm;
@@ -40,9 +52,20 @@ class TStationFiles;
 /// program entry after the main window, in the station's order, and live as long as it does.
 struct TStationWindows {
     TNdxMessageForm* Messages = nullptr;
+    TSetClbForm* SetClb = nullptr;       ///< calibration frequency
+    TBoundsSetupForm* Bounds = nullptr;  ///< scan range
+    tables1::TTableForm* Tables = nullptr;
+    TCurrSetupForm* CurrSetup = nullptr;  ///< current output
+    TSetComFrm* Connection = nullptr;
+    TSetParamsForm* SetParams = nullptr;  ///< resonance search parameters
     widgets::TProcessForm* Process = nullptr;
     TGlissForm* Gliss = nullptr;
     TDazAboutForm* About = nullptr;
+    TColorSetupForm* Colours = nullptr;
+    THardwareForm* Hardware = nullptr;
+    TAutoSaveForm* AutoRecord = nullptr;   ///< the results log dialog
+    TAutoSaveSetForm* AutoSave = nullptr;  ///< the spectrum autosave dialog
+    widgets::TGraphForm* Graph = nullptr;
 };
 
 /// The station's main window and the owner of everything that talks to the meter: the protocol
@@ -59,6 +82,9 @@ public:
 
     /// Hands over the other windows; called once, before the window is first shown.
     void SetWindows(const TStationWindows& windows);
+    /// Unbinds the other windows before they are destroyed, so that no event of the protocol
+    /// object, the logger or the file actions reaches a window that is gone.
+    void ReleaseWindows();
 
     /// Receive mode on (the port opens and the exchange cycle restarts) or off (analyse mode).
     void SetMode(bool receive);
@@ -74,6 +100,8 @@ public:
     TNdxStatusBar& Status() { return *statusBar_; }
     TSpectrumView& View() { return *view_; }
     TStationFiles& Files() { return *files_; }
+    TStationLogger& Logger() { return *logger_; }
+    const common::TDescriptMenager& Descriptions() const { return *descriptions_; }
     std::string SettingsFileName() const;
 
 protected:
@@ -103,7 +131,6 @@ private:
     void ScanBlockUpdate();
     void AlgorithmUpdate();
     void ConfigurationUpdate();
-    void TableArrived(int table);
     void LivePoint(int code);
     void StreamPacket();
     void ConnectionOk();
@@ -127,13 +154,34 @@ private:
     void GlissExecute();
     void RestoreExecute();
 
+    // The other windows of the station (NdxMainFormWindows.cpp).
+    void BindSettingsWindows();
+    void BindLogging();
+    void BindGraph();
+    void ShowSettingsWindow(QWidget* window);
+    void ColourSetupExecute();
+    void ClearActualValues();
+    void ApplyGraphSettings();
+    void StoreGraphSettings();
+    void GraphExecute(bool shown);
+    void PlaceGraphBesideWindow();
+    void SetGraphSampling(bool on);
+    void LoadGraph(const std::string& fileName);
+    void SaveGraph(const std::string& fileName);
+    void TablesExecute();
+    void ResetTableEditor();
+    void ShowTableChecksum();
+    void ApplyWindowsLanguage(int language);
+    void HideOtherWindows();
+
     TStationContext& context_;
     common::TNdxCfg cfg_;
     std::unique_ptr<meter1::TZidurivaComm> comm_;
     std::unique_ptr<link::TMODBUSSlave> slave_;
     std::unique_ptr<TStationFiles> files_;
-    std::unique_ptr<tables1::TCalibrationSet> tableSet_;
     std::unique_ptr<common::TDescriptMenager> descriptions_;
+    std::unique_ptr<TStationLogger> logger_;
+    std::unique_ptr<TLoggingControls> logging_;
     std::unique_ptr<platform::Timer> scanTimer_;
     common::RecentFilesMenu* recentMenu_ = nullptr;
     common::TranslatedTexts texts_;
@@ -144,10 +192,10 @@ private:
     TVisirPanel* visirPanel_ = nullptr;
     TStationWindows windows_;
     QString caption_;
-    int tablesArrived_ = 0;    ///< bit n set when table n of the current set has arrived
-    bool shown_ = false;       ///< the first show has run
-    bool fastStream_ = false;  ///< the meter streams its spectrum instead of being polled
-    bool ending_ = false;      ///< the firmware check has ended the program
+    bool shown_ = false;        ///< the first show has run
+    bool graphPlaced_ = false;  ///< the moisture graph has a place of its own
+    bool fastStream_ = false;   ///< the meter streams its spectrum instead of being polled
+    bool ending_ = false;       ///< the firmware check has ended the program
 };
 
 }  // namespace zid::korvel

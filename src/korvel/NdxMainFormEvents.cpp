@@ -9,11 +9,17 @@
 
 #include "common/DescriptMenager.h"
 #include "korvel/BottomPanel.h"
+#include "korvel/BoundsSetupForm.h"
+#include "korvel/CurrSetupForm.h"
 #include "korvel/DazAboutForm.h"
 #include "korvel/GlissForm.h"
+#include "korvel/HardwareForm.h"
 #include "korvel/NdxMainForm.h"
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
+#include "korvel/SetClbForm.h"
+#include "korvel/SetComFrm.h"
+#include "korvel/SetParamsForm.h"
 #include "korvel/SpectrumSmoothing.h"
 #include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
@@ -23,7 +29,7 @@
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Paths.h"
-#include "tables1/CalibrationSet.h"
+#include "tables1/TableForm.h"
 #include "widgets/ProcessForm.h"
 
 namespace zid::korvel {
@@ -35,7 +41,6 @@ constexpr int kDryConfirmation = 1;       // T2.1, device calibration
 constexpr int kFirmwareWarning = 8;       // T2.8, use the second-generation manager
 constexpr int kEmptyCalibrationJob = 19;  // empty-resonator calibration
 constexpr int kDryCalibrationJob = 17;    // dry-substance calibration
-constexpr int kAllTables = 0b11110;       // bits 1..4
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -56,9 +61,7 @@ void TNdxMainForm::BindMeterEvents() {
     comm.OnScanBlock = [this] { ScanBlockUpdate(); };
     comm.OnAlgorithmBlock = [this] { AlgorithmUpdate(); };
     comm.OnConfigurationBlock = [this] { ConfigurationUpdate(); };
-    // TODO(tables): the table editor takes OnTable when it lands; until then the station keeps the
-    // checksum of the meter's table set itself.
-    comm.OnTable = [this](int table) { TableArrived(table); };
+    // OnTable goes to the table editor when the window is first shown.
     comm.OnSpectrumPoint = [this](int, int code) { LivePoint(code); };
     comm.OnStreamPacket = [this] { StreamPacket(); };
     comm.OnProgress = [this](int percent) { Progress(percent); };
@@ -103,31 +106,27 @@ void TNdxMainForm::RejectFirmware() {
 
 void TNdxMainForm::ScanBlockUpdate() {
     panel_->ShowScanBlock(comm_->MeterImage, cfg_.Language);
-    // TODO(settings dialogs): their actual-value fields.
+    if (windows_.SetClb)
+        windows_.SetClb->ShowActualValues();
+    if (windows_.Bounds)
+        windows_.Bounds->ShowActualValues();
+    if (windows_.CurrSetup)
+        windows_.CurrSetup->ShowActualValues();
 }
 
 void TNdxMainForm::AlgorithmUpdate() {
-    // TODO(settings dialogs, tables): the algorithm dialog's actual values and the table editor's
-    // calibration group.
-    const uint16_t checksum = tableSet_->CheckSum();
-    statusBar_->SetText(TNdxStatusBar::ChecksumPanel,
-                        FromStd(TableChecksumText(checksum, descriptions_->TableDescription(checksum))));
+    if (windows_.SetParams)
+        windows_.SetParams->ShowActualValues();
+    if (windows_.Tables)
+        windows_.Tables->RefreshCalibrations();
+    ShowTableChecksum();
 }
 
 void TNdxMainForm::ConfigurationUpdate() {
     statusBar_->SetText(TNdxStatusBar::SerialPanel, FromStd(SerialNumberText(comm_->MeterImage)));
-}
-
-void TNdxMainForm::TableArrived(int table) {
-    if (table < 1 || table > tables1::TCalibrationSet::TableCount)
-        return;
-    tableSet_->LoadTable(table, comm_->MeterImage);
-    tablesArrived_ |= 1 << table;
-    // The checksum describes a whole set: it is computed once all four tables have arrived.
-    if (tablesArrived_ == kAllTables) {
-        tableSet_->Recalculate();
-        tablesArrived_ = 0;
-    }
+    // The hardware window keeps what the user is changing.
+    if (windows_.Hardware)
+        windows_.Hardware->ShowConfiguration();
 }
 
 void TNdxMainForm::LivePoint(int code) {
@@ -183,6 +182,15 @@ void TNdxMainForm::ConnectActions() {
     connect(a.AAbout, &QAction::triggered, this, [this] { AboutExecute(); });
     connect(a.AGlissSpectr, &QAction::triggered, this, [this] { GlissExecute(); });
     connect(a.ARestore, &QAction::triggered, this, [this] { RestoreExecute(); });
+    connect(a.ATables, &QAction::triggered, this, [this] { TablesExecute(); });
+    connect(a.ACalibr, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.SetClb); });
+    connect(a.AFBounds, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.Bounds); });
+    connect(a.ACurrSetup, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.CurrSetup); });
+    connect(a.ASetupParams, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.SetParams); });
+    connect(a.AHardware, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.Hardware); });
+    connect(a.ASetupComm, &QAction::triggered, this, [this] { ShowSettingsWindow(windows_.Connection); });
+    connect(a.AColorSetup, &QAction::triggered, this, [this] { ColourSetupExecute(); });
+    connect(a.AGraph, &QAction::triggered, this, [this](bool shown) { GraphExecute(shown); });
     for (int language = 0; language < 4; ++language)
         connect(a.LanguageItems[language], &QAction::triggered, this,
                 [this, language] { LanguageExecute(language); });
@@ -192,7 +200,7 @@ void TNdxMainForm::ReceiveExecute() {
     SetCaption(kCaption);
     SetMode(true);
     view_->ApplyViewRange();
-    // TODO(graph): start the moisture graph's sampling.
+    SetGraphSampling(true);
     actions_->AutoScanItem->setChecked(false);
     actions_->AutoRedrawItem->setChecked(false);
     actions_->AutoScanItem->setEnabled(false);
@@ -206,6 +214,7 @@ void TNdxMainForm::AnalyseExecute() {
     actions_->AutoScanItem->setEnabled(false);
     actions_->AutoRedrawItem->setEnabled(false);
     scanTimer_->SetEnabled(false);
+    SetGraphSampling(false);
     SetMode(false);
 }
 
@@ -213,7 +222,8 @@ void TNdxMainForm::FastSpectrumExecute() {
     fastStream_ = true;
     comm_->StartFastStream();
     comm_->SendStreamCommand();
-    // TODO(graph): stop its sampling.
+    // The stream leaves the meter image as it was: the graph would draw the same value on.
+    SetGraphSampling(false);
     actions_->AReceive->setChecked(false);
     actions_->AutoScanItem->setEnabled(true);
     actions_->AutoRedrawItem->setEnabled(true);

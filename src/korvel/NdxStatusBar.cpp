@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "widgets/StatusPanel.h"
+
 namespace zid::korvel {
 namespace {
 
@@ -9,30 +11,13 @@ namespace {
 constexpr std::array<int, TNdxStatusBar::kPanelCount> kPanelWidths = {50,  85,  55, 85, 150, 70,
                                                                       100, 280, 40, 83, 110, 50};
 
-/// A panel that asks for its layout width but may shrink to nothing rather than widen the window.
-class TStatusPanel : public QLabel {
-public:
-    TStatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        setTextInteractionFlags(Qt::NoTextInteraction);
-    }
-    QSize sizeHint() const override {
-        const QSize text = QLabel::sizeHint();
-        return {std::max(width_, text.width()), text.height()};
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-private:
-    int width_;
-};
-
 }  // namespace
 
 TNdxStatusBar::TNdxStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("NdxStatusBar");
     setSizeGripEnabled(true);
     for (int i = 0; i < kPanelCount; ++i) {
-        panels_[i] = new TStatusPanel(kPanelWidths[i], this);
+        panels_[i] = new widgets::TStatusPanel(kPanelWidths[i], this);
         panels_[i]->setObjectName(QString("Panel%1").arg(i));
         addWidget(panels_[i], i == PointerPairPanel ? 1 : 0);
     }

@@ -214,8 +214,8 @@ void TStationActions::BuildToolBar(QMainWindow* window, common::TranslatedTexts&
 }
 
 void TStationActions::DisableLaterWindows() {
-    // Windows of the calibration tables, the meter settings, the connection and colour settings,
-    // logging, autosave and the moisture graph are not part of the station yet.
+    // Each action of another window is enabled when the main window is given that window, so that
+    // a station built without one offers nothing that does nothing.
     for (QAction* later : {ATables, ACalibr, AFBounds, ACurrSetup, ASetupParams, AHardware, ASetupComm,
                            AColorSetup, AAutoRecord, AAutoSave, AutoRecordBtn, AutoSaveBtn, AGraph})
         later->setEnabled(false);

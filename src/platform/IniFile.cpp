@@ -29,6 +29,20 @@ bool SameName(const std::string& a, const std::string& b) {
            });
 }
 
+namespace {
+
+/// A value as one line holds it: trimmed, and a line break (a file name may carry one) becomes a
+/// blank, so it can never start a key or section of its own.
+std::string StoredValue(const std::string& value) {
+    std::string text = Trim(value);
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+}  // namespace
+
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
     if (!fileName_.empty() && FileExists(fileName_))
         Parse(DecodeText(ReadFileBytes(fileName_)));
@@ -123,7 +137,7 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string trimmedValue = Trim(value);
+    const std::string trimmedValue = StoredValue(value);
     if (Line* line = FindKey(section, key)) {
         line->value = trimmedValue;
         line->text = line->key + "=" + trimmedValue;
@@ -156,7 +170,7 @@ void IniFile::WriteSectionValues(const std::string& section,
     std::vector<Line> added;
     std::unordered_map<std::string, size_t> addedIndex;
     for (const auto& [key, value] : values) {
-        const std::string trimmedValue = Trim(value);
+        const std::string trimmedValue = StoredValue(value);
         const std::string name = LowerName(key);
         Line* line = nullptr;
         if (const auto found = existing.find(name); found != existing.end()) {

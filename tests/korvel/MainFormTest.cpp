@@ -4,20 +4,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <array>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "common/MessageTables.h"
 #include "korvel/BottomPanel.h"
+#include "korvel/BoundsSetupForm.h"
+#include "korvel/ColorSetupForm.h"
 #include "korvel/KorvelWindows.h"
 #include "korvel/NdxMainForm.h"
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
+#include "korvel/SetComFrm.h"
 #include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/WindowsColour.h"
@@ -27,10 +37,14 @@
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
+#include "platform/IniFile.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/VirtualTimers.h"
 #include "support/MemoryLine.h"
+#include "tables1/CalibrationSet.h"
+#include "tables1/TableForm.h"
+#include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
 
 namespace zid::korvel {
@@ -40,14 +54,6 @@ namespace reg = meter1::reg;
 using Panel = TNdxStatusBar::Panel;
 
 constexpr char kPort[] = "ttyUSB0";
-
-/// The simulated meter's calibrations finish well inside the job machine's one-second check, so
-/// that the job sees them done and does not send the command again.
-metersim::TGenOneOptions QuickMeter() {
-    metersim::TGenOneOptions options;
-    options.calibrationMilliseconds = 500;
-    return options;
-}
 
 /// Devices of two cables: the slave port's name reaches the second master's line, every other
 /// name the meter's.
@@ -158,9 +164,37 @@ protected:
         return count;
     }
 
+    /// The four tables as the simulated meter holds them now.
+    tables1::TCalibrationSet MeterTables() const {
+        std::vector<uint16_t> image(reg::kRegisterCount);
+        for (int index = 0; index < reg::kRegisterCount; ++index)
+            image[static_cast<size_t>(index)] = meter.Register(index);
+        tables1::TCalibrationSet set;
+        for (int table = 1; table <= tables1::TCalibrationSet::TableCount; ++table)
+            set.LoadTable(table, image);
+        set.Recalculate();
+        return set;
+    }
+
+    std::string MakeDirectory(const char* name) const {
+        const QString path = directory.filePath(name);
+        QDir().mkpath(path);
+        return path.toStdString();
+    }
+
+    static std::vector<std::string> Lines(const std::string& fileName) {
+        std::ifstream file(fileName, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     QTemporaryDir directory;
     platform::VirtualTimers timers;
-    metersim::TGenOneMeter meter{QuickMeter()};
+    /// The simulator's own meter: its calibrations take three seconds, longer than the job's check
+    /// of register 21, so the job sends the command again while the meter is busy.
+    metersim::TGenOneMeter meter{metersim::TGenOneOptions{}};
     testsupport::MemoryLine line{
         [this](const std::vector<uint8_t>& frame) { return meter.HandleFrame(frame); }};
     testsupport::MemoryLine secondMaster;  ///< the far end of the slave port: another MODBUS master
@@ -383,6 +417,219 @@ TEST_F(StationTest, FileOnTheCommandLineIsShownInsteadOfTheMeter) {
     EXPECT_EQ(Main().windowTitle(), "Korvel - sample.cfg");
     EXPECT_EQ(Field("Humid").toStdString(), moisture);
     EXPECT_EQ(Main().Config().LastOpen, file);
+}
+
+TEST_F(StationTest, TablesActionShowsTheMetersTablesAndFollowsTheMeter) {
+    Start();
+    Run(10000);
+    ASSERT_TRUE(Actions().ATables->isEnabled());
+    Actions().ATables->trigger();
+    QApplication::processEvents();
+    tables1::TTableForm& form = windows->Tables();
+    EXPECT_TRUE(form.isVisible());
+    const tables1::TCalibrationSet tables = MeterTables();
+    EXPECT_TRUE(form.Set() == tables);
+    EXPECT_EQ(form.CheckSum(), tables.CheckSum());
+    // Rows 1..15 of the first table: k in the grid's first column, the moisture in its second.
+    const auto* grid = form.findChild<QTableWidget*>("Tab");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text().toStdString(), tables.Table(1).KText(1));
+    EXPECT_EQ(grid->item(14, 1)->text().toStdString(), tables.Table(1).MoistureText(15));
+
+    // In read mode the next complete round of tables from the exchange cycle replaces the set,
+    // and the status bar shows the new set's checksum.
+    const int lastMoisture = reg::TableStart(2) + reg::TableWords - 1;
+    meter.SetRegister(lastMoisture, static_cast<uint16_t>(meter.Register(lastMoisture) + 100));
+    const tables1::TCalibrationSet changed = MeterTables();
+    ASSERT_FALSE(changed == tables);
+    Run(15000);
+    EXPECT_TRUE(form.Set() == changed);
+    EXPECT_TRUE(PanelText(Panel::ChecksumPanel).startsWith(QString("TABCRC=%1 (").arg(changed.CheckSum())));
+}
+
+TEST_F(StationTest, GraphSamplesTheMoistureWhileReceivingOnly) {
+    meter.SetDrift(false);
+    Start();
+    widgets::TGraphForm& graph = windows->Graph();
+    EXPECT_FALSE(graph.isVisible());
+    ASSERT_TRUE(Actions().AGraph->isEnabled());
+    Actions().AGraph->trigger();
+    EXPECT_TRUE(graph.isVisible());
+    Run(3000);
+    ASSERT_GE(graph.SampleCount(), 20) << "eight samples a second";
+    EXPECT_DOUBLE_EQ(graph.Points().back().Moisture, meter.Register(reg::Moisture) / 100.0);
+
+    Actions().FastBtn->trigger();
+    const int sampled = graph.SampleCount();
+    Run(1000);
+    EXPECT_EQ(graph.SampleCount(), sampled) << "the fast stream leaves the moisture register as it was";
+    Actions().AReceive->trigger();
+    Run(1000);
+    EXPECT_GE(graph.SampleCount(), sampled + 7);
+    Actions().AAnalyse->trigger();
+    const int received = graph.SampleCount();
+    Run(1000);
+    EXPECT_EQ(graph.SampleCount(), received);
+
+    Actions().LanguageItems[1]->trigger();
+    EXPECT_EQ(graph.windowTitle().toStdString(), common::MessageText(common::MessageTable::T1, 26, 1));
+    graph.close();
+    EXPECT_FALSE(Actions().AGraph->isChecked());
+}
+
+TEST_F(StationTest, GraphWindowSettingsSurviveARestart) {
+    Start();
+    Actions().AGraph->trigger();
+    widgets::TGraphForm& graph = windows->Graph();
+    graph.findChild<QSpinBox*>("VertScaleEdit")->setValue(50);
+    graph.findChild<QSpinBox*>("MaxTimeEdit")->setValue(60);
+    graph.setGeometry(140, 120, 400, 260);
+    Restart();
+    widgets::TGraphForm& again = windows->Graph();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_TRUE(Actions().AGraph->isChecked());
+    EXPECT_EQ(again.VerticalScale(), 50);
+    EXPECT_EQ(again.TimeSpan(), 60);
+    EXPECT_EQ(again.geometry(), QRect(140, 120, 400, 260));
+
+    Actions().AGraph->trigger();
+    EXPECT_FALSE(again.isVisible());
+    Restart();
+    EXPECT_FALSE(windows->Graph().isVisible());
+    EXPECT_FALSE(Actions().AGraph->isChecked());
+}
+
+TEST_F(StationTest, ResultsLogButtonWritesRecordsIntoTheLogDirectory) {
+    meter.SetDrift(false);
+    const std::string logDirectory = MakeDirectory("results");
+    WriteSettings(
+        "[Port]\nPortName=ttyUSB0\nBaudRate=5\nTimeOut=100\nSlaveAddress=1\n[Main]\nMode=1\n"
+        "AutoRecordDir=" +
+        logDirectory + "\n[Logging]\nFileName=run\n");
+    Start();
+    Run(1000);
+    ASSERT_TRUE(Actions().AutoRecordBtn->isEnabled());
+    Actions().AutoRecordBtn->trigger();
+    Run(20500);
+    const std::vector<std::string> lines = Lines(logDirectory + "/run.csv");
+    const std::string moisture = meter1::MoistureText(meter.Register(reg::Moisture));
+    // The default columns: relative time and moisture, every line closed by the list separator.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "RTime,W,\r");
+    EXPECT_EQ(lines[1], "10," + moisture + ",\r");
+    EXPECT_EQ(lines[2], "20," + moisture + ",\r");
+
+    Actions().AutoRecordBtn->trigger();  // off
+    Run(20000);
+    EXPECT_EQ(Lines(logDirectory + "/run.csv").size(), 3u);
+}
+
+TEST_F(StationTest, AutoSavedConfigurationCarriesTheGraphBackIntoTheStation) {
+    const std::string workDirectory = MakeDirectory("spectra");
+    WriteSettings(
+        "[Port]\nPortName=ttyUSB0\nBaudRate=5\nTimeOut=100\nSlaveAddress=1\n[Main]\nMode=1\n"
+        "WorkDir=" +
+        workDirectory + "\n");
+    Start();
+    Actions().AutoSaveBtn->trigger();
+    Run(60500);
+    Actions().AutoSaveBtn->trigger();  // off
+    const QStringList saved =
+        QDir(QString::fromStdString(workDirectory)).entryList({"Conf_*.cfg"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const std::string file = workDirectory + "/" + saved.front().toStdString();
+    const platform::IniFile ini(file);
+    EXPECT_TRUE(ini.ValueExists("Graph", "G0"));
+
+    // Opening the file shows its graph, which stays while the port is closed.
+    widgets::TGraphForm& graph = windows->Graph();
+    graph.StartNew();
+    dialogs.QueueFile(file);
+    Actions().AOpenFile->trigger();
+    EXPECT_FALSE(Main().ReceiveMode());
+    ASSERT_GT(graph.Points().size(), 100u);
+    const std::vector<widgets::TGraphPoint> shown = graph.Points();
+    Run(2000);
+    EXPECT_EQ(graph.Points().size(), shown.size());
+}
+
+TEST_F(StationTest, ScanRangeWindowWritesTheTypedRangeIntoTheMeter) {
+    Start();
+    Run(3000);
+    ASSERT_TRUE(Actions().AFBounds->isEnabled());
+    Actions().AFBounds->trigger();
+    TBoundsSetupForm& window = windows->Bounds();
+    EXPECT_TRUE(window.isVisible());
+    const auto edit = [&window](const char* name) { return window.findChild<QLineEdit*>(name); };
+    EXPECT_EQ(edit("BotFr")->text(), "850.0");
+    EXPECT_EQ(edit("NewBot")->text(), "850.0") << "an empty new value starts from the actual one";
+
+    edit("NewBot")->setText("860,5");  // either decimal separator
+    window.findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(Comm().JobState(), TBoundsSetupForm::kJob);
+    Run(8000);
+    EXPECT_EQ(Comm().JobState(), 0);
+    EXPECT_EQ(meter.Register(reg::ScanStart), 8605);
+    EXPECT_EQ(edit("BotFr")->text(), "860.5") << "the next scan block shows the meter's new value";
+    EXPECT_EQ(Field("BotFieldExt"), "860.5 MHz");
+
+    Actions().LanguageItems[1]->trigger();
+    EXPECT_EQ(window.windowTitle().toStdString(), common::MessageText(common::MessageTable::T1, 11, 1));
+}
+
+TEST_F(StationTest, ConnectionWindowAppliesThePortAndRestartsTheCycle) {
+    Start();
+    Run(2000);
+    ASSERT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("Connection OK"));
+    ASSERT_TRUE(Actions().ASetupComm->isEnabled());
+    Actions().ASetupComm->trigger();
+    TSetComFrm& window = windows->Connection();
+    EXPECT_TRUE(window.isVisible());
+    auto* address = window.findChild<QSpinBox*>("CurAdr");
+    auto* apply = window.findChild<QPushButton*>("ApplyBtn");
+    EXPECT_EQ(address->value(), 1);
+
+    address->setValue(7);  // no meter answers there
+    apply->click();
+    EXPECT_EQ(Main().Config().Port.SlaveAddress, 7);
+    EXPECT_EQ(PanelText(Panel::AddressPanel), "Addr: 7");
+    Run(3000);
+    EXPECT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("No Connection"));
+
+    // Back to the meter's address, also from analyse mode: applying settings receives again.
+    Actions().AAnalyse->trigger();
+    address->setValue(1);
+    apply->click();
+    EXPECT_TRUE(Main().ReceiveMode());
+    EXPECT_TRUE(Actions().AReceive->isChecked());
+    Run(3000);
+    EXPECT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("Connection OK"));
+}
+
+TEST_F(StationTest, ColourWindowRepaintsTheSpectrumOnOkOnly) {
+    Start();
+    Run(1000);
+    const TSpectrumView& view = Main().View();
+    // Left of the sweep and between two grid lines: background only.
+    const QPoint corner(view.Image().width() / 6, view.Image().height() * 3 / 8);
+    const QColor before = view.Image().pixelColor(corner);
+    ASSERT_EQ(before, FromWindowsColour(Main().Config().DisplayColors.BackGround));
+    constexpr uint32_t kNavy = 0x800000;  // 0x00BBGGRR
+    const auto chooseBackground = [this](QDialogButtonBox::StandardButton answer) {
+        QTimer::singleShot(0, [this, answer] {
+            TColorSetupForm& window = windows->Colours();
+            dialogs.QueueColour(kNavy);
+            window.findChild<QPushButton*>("BackGround")->click();
+            window.findChild<QDialogButtonBox*>("Buttons")->button(answer)->click();
+        });
+        Actions().AColorSetup->trigger();
+    };
+
+    chooseBackground(QDialogButtonBox::Cancel);
+    EXPECT_EQ(view.Image().pixelColor(corner), before);
+    chooseBackground(QDialogButtonBox::Ok);
+    EXPECT_EQ(Main().Config().DisplayColors.BackGround, kNavy);
+    EXPECT_EQ(view.Image().pixelColor(corner), FromWindowsColour(kNavy));
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST_F(IniFileTest, ReadsWindows1251BytesAndBareLineFeeds) {
     EXPECT_EQ(ini.ReadString("Main", "Utf", ""), "П");
 }
 
+TEST_F(IniFileTest, ALineBreakInAValueNeverMakesAKeyOfItsOwn) {
+    IniFile ini = IniFile::FromText(PathOf("n.ini"), "[Main]\n");
+    ini.WriteString("Main", "LastOpen", "/data/odd\n[Port]\nPortName=ttyS9.cfg");
+    const IniFile reread = IniFile::FromText(PathOf("n.ini"), ini.Text());
+    EXPECT_FALSE(reread.SectionExists("Port"));
+    EXPECT_EQ(reread.ReadString("Main", "LastOpen", ""), "/data/odd [Port] PortName=ttyS9.cfg");
+}
+
 TEST_F(IniFileTest, EraseAndDelete) {
     IniFile ini = IniFile::FromText(PathOf("e.ini"), "[A]\nx=1\ny=2\n[B]\nz=3\n");
     ini.DeleteKey("a", "X");

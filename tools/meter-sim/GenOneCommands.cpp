@@ -16,6 +16,11 @@ void TGenOneMeter::ExecuteCommand(uint16_t code) {
     // register 21 reads 0, so restarting it would never let it finish.
     if (runningCalibration_ != 0)
         return;
+    // The job sends the command again whenever its last check found register 21 busy; that copy
+    // can reach the meter just after the calibration ended, and must not start it over.
+    if (finishedCalibration_ != 0 && code == finishedCalibration_ &&
+        now_ - finishedAt_ < calibrationMilliseconds_)
+        return;
     const auto kind = static_cast<uint8_t>(code & 0xFF);
     const auto parameter = static_cast<uint8_t>(code >> 8);
     if (kind == MeterCommand::SetBaud)
@@ -143,6 +148,8 @@ void TGenOneMeter::FinishCalibration() {
         registers_.Set(reg::CorrectionCoefficient, static_cast<uint16_t>(code));
     }
     registers_.Set(reg::CommandRegister, 0);
+    finishedCalibration_ = runningCalibration_;
+    finishedAt_ = now_;
     runningCalibration_ = 0;
     processor_.Publish();
 }

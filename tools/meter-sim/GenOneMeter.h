@@ -110,6 +110,8 @@ private:
     int64_t nextMeasurement_ = 0;
     uint16_t runningCalibration_ = 0;
     int64_t calibrationEnd_ = 0;
+    uint16_t finishedCalibration_ = 0;  ///< the calibration that ended last, at finishedAt_
+    int64_t finishedAt_ = 0;
     bool spectrumRequested_ = false;
     bool streaming_ = false;
     int streamCode_ = 0;
