@@ -1,11 +1,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "korvel/SpectrumScale.h"
 #include "korvel/SpectrumSlot.h"
 #include "korvel/SpectrumView.h"
+#include "korvel/WindowsColour.h"
 #include "platform/ScriptedDialogs.h"
 
 namespace {
@@ -32,7 +41,7 @@ struct Display {
     std::vector<uint16_t> spectrum = SyntheticSpectrum();
     korvel::TSpectrumView view{cfg, dialogs};
 
-    explicit Display(bool connectPoints) {
+    explicit Display(bool connectPoints, QSize size = QSize(1000, 600)) {
         cfg.ViewMin = 0;
         cfg.ViewMax = 12000;
         cfg.ConnectPoints = connectPoints;
@@ -42,7 +51,7 @@ struct Display {
         cfg.VisKoord1 = 8800;
         cfg.VisKoord2 = 9200;
         view.SetSpectrum(spectrum);
-        view.resize(1000, 600);
+        view.resize(size);
     }
 };
 
@@ -65,6 +74,103 @@ void BM_LivePoint(benchmark::State& state) {
     state.SetLabel("one point with the scan marker moving");
 }
 BENCHMARK(BM_LivePoint)->Unit(benchmark::kMicrosecond);
+
+// A wide station screen: the whole sweep against a stock chart of the same three curves.
+constexpr QSize kWideScreen(1600, 900);
+
+void BM_FullRedrawWide(benchmark::State& state) {
+    Display display(state.range(0) != 0, kWideScreen);
+    for (auto _ : state) {
+        display.view.Redraw();
+        benchmark::DoNotOptimize(display.view.Image().constBits());
+    }
+    state.SetLabel(state.range(0) ? "ours, 3 x 12000 joined, 1600x900" : "ours, 3 x 12000 dots, 1600x900");
+}
+BENCHMARK(BM_FullRedrawWide)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// The same three curves as Qt Charts line series, axes over the whole code and count range.
+struct ChartDisplay {
+    std::vector<uint16_t> spectrum = SyntheticSpectrum();
+    std::array<QList<QPointF>, 3> curves;
+    std::array<QLineSeries*, 3> series{};
+    QChart* chart = new QChart;  // owned by the view
+    QChartView view{chart};
+    QImage target{kWideScreen, QImage::Format_RGB32};
+
+    ChartDisplay() {
+        const Display colours(true);
+        const std::array<uint32_t, 3> curveColours{
+            colours.cfg.DisplayColors.Fall, colours.cfg.DisplayColors.Refl, colours.cfg.DisplayColors.Att};
+        auto* axisX = new QValueAxis;
+        axisX->setRange(0, korvel::kSpectrumSlots);
+        auto* axisY = new QValueAxis;
+        axisY->setRange(0, korvel::kTopCount);
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        chart->legend()->hide();
+        chart->setAnimationOptions(QChart::NoAnimation);
+        for (size_t i = 0; i < series.size(); ++i) {
+            curves[i] = CurvePoints(i + 1);
+            series[i] = new QLineSeries;
+            series[i]->replace(curves[i]);
+            series[i]->setPen(QPen(korvel::FromWindowsColour(curveColours[i]), 0));
+            chart->addSeries(series[i]);
+            series[i]->attachAxis(axisX);
+            series[i]->attachAxis(axisY);
+        }
+        // No background cache and no antialiasing: our display draws aliased, straight to pixels.
+        view.setCacheMode(QGraphicsView::CacheNone);
+        view.setRenderHint(QPainter::Antialiasing, false);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(kWideScreen);
+        view.show();  // the chart takes its layout from the shown view's size
+        QCoreApplication::processEvents();
+    }
+
+    QList<QPointF> CurvePoints(size_t valueIndex) const {
+        QList<QPointF> points;
+        points.reserve(korvel::kSpectrumSlots);
+        for (int code = 0; code < korvel::kSpectrumSlots; ++code)
+            points.append(
+                QPointF(code, spectrum[static_cast<size_t>(code) * korvel::kValuesPerSlot + valueIndex]));
+        return points;
+    }
+
+    /// Hands every series its points again, so the chart rebuilds its paths as after a new sweep.
+    void ResetData() {
+        for (size_t i = 0; i < series.size(); ++i)
+            series[i]->replace(curves[i]);
+    }
+
+    void Render() {
+        QPainter painter(&target);
+        view.render(&painter);
+    }
+};
+
+void BM_QtChartsRedraw(benchmark::State& state) {
+    ChartDisplay display;
+    const bool resetData = state.range(0) != 0;
+    for (auto _ : state) {
+        if (resetData)
+            display.ResetData();
+        display.Render();
+        benchmark::DoNotOptimize(display.target.constBits());
+    }
+    state.SetLabel(resetData ? "Qt Charts, 3 x 12000 re-set and painted, 1600x900"
+                             : "Qt Charts, 3 x 12000 painted, 1600x900");
+}
+BENCHMARK(BM_QtChartsRedraw)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

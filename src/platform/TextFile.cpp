@@ -76,7 +76,8 @@ std::string ErrnoText() {
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    // An editor that saves over a file with a byte order mark may put another one in front.
+    while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     std::string out;
     out.reserve(bytes.size());
