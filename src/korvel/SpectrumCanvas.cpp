@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "korvel/SpectrumSlot.h"
 #include "korvel/WindowsColour.h"
@@ -129,11 +130,52 @@ QRect TSpectrumCanvas::DrawJoined(QPainter& painter, const TPlottedPoint& point)
     const auto colours = CurveColours();
     QRect touched;
     for (size_t i = 0; i < point.Y.size(); ++i) {
-        painter.setPen(FromWindowsColour(colours[i]));
-        painter.drawLine(previous_->X, previous_->Y[i], point.X, point.Y[i]);
-        touched |= Span(previous_->X, previous_->Y[i], point.X, point.Y[i]);
+        const QPoint from(previous_->X, previous_->Y[i]);
+        const QPoint to(point.X, point.Y[i]);
+        const QColor colour = FromWindowsColour(colours[i]);
+        if (!DrawKnownLine(from, to, colour.rgb())) {
+            painter.setPen(colour);
+            painter.drawLine(from, to);
+        }
+        touched |= Span(from.x(), from.y(), to.x(), to.y());
     }
     return touched.intersected(image_.rect());
+}
+
+// A full sweep puts several codes on one column, so almost every joining line is vertical or steps
+// one column: those are written as the pixels QPainter set for the same line once, which keeps the
+// picture exact while sparing a pen change and a line set-up per segment. Lines that leave the box
+// are clipped by QPainter, so they still go through it.
+bool TSpectrumCanvas::DrawKnownLine(QPoint from, QPoint to, QRgb colour) {
+    const QPoint step = to - from;
+    if (std::abs(step.x()) > 1 || !image_.rect().contains(from) || !image_.rect().contains(to))
+        return false;
+    for (const QPoint& offset : SteepLinePixels(step.x(), step.y())) {
+        const QPoint pixel = from + offset;
+        reinterpret_cast<QRgb*>(image_.scanLine(pixel.y()))[pixel.x()] = colour;
+    }
+    return true;
+}
+
+const std::vector<QPoint>& TSpectrumCanvas::SteepLinePixels(int dx, int dy) {
+    const int key = dy * 4 + dx + 1;
+    if (const auto known = steepLines_.find(key); known != steepLines_.end())
+        return known->second;
+    constexpr int kMargin = 2;
+    const QPoint start(kMargin, kMargin + std::max(0, -dy));
+    QImage scratch(2 * kMargin + 1, std::abs(dy) + 2 * kMargin + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter painter(&scratch);
+        painter.setPen(QColor(Qt::white));
+        painter.drawLine(start, start + QPoint(dx, dy));
+    }
+    std::vector<QPoint> pixels;
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x)
+            if (scratch.pixel(x, y) != QColor(Qt::black).rgb())
+                pixels.push_back(QPoint(x, y) - start);
+    return steepLines_.emplace(key, std::move(pixels)).first->second;
 }
 
 QRect TSpectrumCanvas::MoveMarker(int code) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "common/StationSettings.h"
 #include "korvel/SpectrumScale.h"
@@ -61,6 +63,8 @@ private:
     QRect DrawPointWith(QPainter& painter, int code);
     QRect DrawDots(const TPlottedPoint& point);
     QRect DrawJoined(QPainter& painter, const TPlottedPoint& point);
+    bool DrawKnownLine(QPoint from, QPoint to, QRgb colour);
+    const std::vector<QPoint>& SteepLinePixels(int dx, int dy);
     QRect XorMarker(int x);
     QRect XorPointerLine(int x, uint32_t colour);
     std::array<uint32_t, 3> CurveColours() const;
@@ -72,6 +76,8 @@ private:
     std::optional<TPlottedPoint> previous_;
     std::optional<int> markerX_;
     std::array<std::optional<int>, 2> pointerX_;
+    /// The pixels QPainter sets for a line one column wide or less, by (dx, dy) from its start.
+    std::unordered_map<int, std::vector<QPoint>> steepLines_;
 };
 
 }  // namespace zid::korvel

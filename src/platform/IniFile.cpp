@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/Convert.h"
@@ -13,20 +15,33 @@
 namespace zid::platform {
 namespace {
 
+/// ASCII only and independent of the C locale (a Qt program sets the user's): names compare the
+/// same everywhere, and a name lookup over a 12000-key spectrum costs no library call per letter.
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string LowerName(const std::string& name) {
     std::string lower = name;
     for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = FoldAscii(c);
     return lower;
 }
 
 }  // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+int IniInteger(const std::string& value, int fallback) {
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        char* end = nullptr;
+        const long parsed = std::strtol(value.c_str() + 2, &end, 16);
+        return *end == '\0' ? static_cast<int>(parsed) : fallback;
+    }
+    return StrToIntDef(value, fallback);
 }
 
 namespace {
@@ -55,31 +70,54 @@ IniFile IniFile::FromText(const std::string& fileName, const std::string& text) 
     return file;
 }
 
+namespace {
+
+/// std::isspace with the printable ASCII letters, never blanks in any locale, decided inline.
+bool IsBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte <= 0x20 || byte >= 0x7F) && std::isspace(byte);
+}
+
+/// Trim over a view: the same blanks, without a copy per line of a 12000-line file.
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
 void IniFile::Parse(const std::string& text) {
     lines_.clear();
+    lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::string section;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        std::string raw = text.substr(pos, end - pos);
+        std::string_view raw(text.data() + pos, end - pos);
         if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
+            raw.remove_suffix(1);
         pos = end + 1;
 
         Line line;
         line.text = raw;
-        const std::string trimmed = Trim(raw);
+        const std::string_view trimmed = TrimView(raw);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const size_t close = trimmed.find(']');
-            section = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            section = TrimView(
+                trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             line.header = true;
         } else if (!trimmed.empty() && trimmed.front() != ';') {
-            const size_t equals = trimmed.find('=');
-            if (equals != std::string::npos) {
-                line.key = Trim(trimmed.substr(0, equals));
-                line.value = Trim(trimmed.substr(equals + 1));
+            // A short scan inline: a library search per line costs more than the line.
+            const size_t equals =
+                static_cast<size_t>(std::find(trimmed.begin(), trimmed.end(), '=') - trimmed.begin());
+            if (equals != trimmed.size()) {
+                line.key = TrimView(trimmed.substr(0, equals));
+                line.value = TrimView(trimmed.substr(equals + 1));
             }
         }
         line.section = section;
@@ -116,15 +154,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
     const Line* line = FindKey(section, key);
-    if (!line)
-        return fallback;
-    const std::string& value = line->value;
-    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-        char* end = nullptr;
-        const long parsed = std::strtol(value.c_str() + 2, &end, 16);
-        return *end == '\0' ? static_cast<int>(parsed) : fallback;
-    }
-    return StrToIntDef(value, fallback);
+    return line ? IniInteger(line->value, fallback) : fallback;
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {

@@ -77,4 +77,7 @@ private:
 /// Case-insensitive comparison of ASCII names, as the profile functions do.
 bool SameName(const std::string& a, const std::string& b);
 
+/// A value as ReadInteger reads it: decimal or 0x-hexadecimal, `fallback` when not a number.
+int IniInteger(const std::string& value, int fallback);
+
 }  // namespace zid::platform

@@ -85,8 +85,12 @@ std::string DecodeText(std::string_view bytes) {
     while (pos < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[pos]);
         if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++pos;
+            // ASCII runs in one append: a stored spectrum is 300 KB of them.
+            size_t end = pos + 1;
+            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
+                ++end;
+            out.append(bytes.substr(pos, end - pos));
+            pos = end;
         } else if (const size_t length = Utf8SequenceLength(bytes, pos)) {
             out.append(bytes.substr(pos, length));
             pos += length;
