@@ -67,6 +67,13 @@ int KeyNumber(const std::string& key) {
     return ReadInt(digits, number) ? number : platform::StrToInt(std::string(digits));
 }
 
+/// A key of the register and image sections: "R12", "F9000".
+std::string KeyName(char letter, int number) {
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 /// A register value as a file may hold it: 0..65535, or a signed register written negative.
 uint16_t RegisterValueOf(int value) {
     if (value < -32768 || value > 65535)
@@ -131,13 +138,13 @@ void WriteConfiguration(platform::IniFile& ini, const std::string& appVersion, R
     ini.WriteString(kConfigSection, "AppVersion", appVersion);
     KeyValues registerKeys;
     for (int index = 0; index < reg::kRegisterCount; ++index)
-        registerKeys.emplace_back("R" + std::to_string(index), std::to_string(RegisterAt(registers, index)));
+        registerKeys.emplace_back(KeyName('R', index), std::to_string(RegisterAt(registers, index)));
     ini.WriteSectionValues(kRegistersSection, registerKeys);
     // Keyed by slot: a slot's code equals its index wherever the meter or a file filled it.
     KeyValues imageKeys;
     for (int code = 0; code < spectrum.Size(); ++code)
         if (spectrum[code].HasValue())
-            imageKeys.emplace_back("F" + std::to_string(code), SpectrumValueText(spectrum[code]));
+            imageKeys.emplace_back(KeyName('F', code), SpectrumValueText(spectrum[code]));
     ini.WriteSectionValues(kImageSection, imageKeys);
 }
 

@@ -89,6 +89,18 @@ std::string_view TrimView(std::string_view text) {
 
 }  // namespace
 
+bool IniFile::HasContent(const Line& line) {
+    return line.header || !line.key.empty() || !TrimView(line.text).empty();
+}
+
+/// A line that reads exactly "key=value" need not keep its text: Text() builds it again, and a
+/// stored spectrum saves one string per line that way.
+bool IniFile::IsPlainKeyLine(std::string_view raw, const Line& line) {
+    return !line.key.empty() && raw.size() == line.key.size() + 1 + line.value.size() &&
+           raw.substr(0, line.key.size()) == line.key && raw[line.key.size()] == '=' &&
+           raw.substr(line.key.size() + 1) == line.value;
+}
+
 void IniFile::Parse(const std::string& text) {
     lines_.clear();
     lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -104,7 +116,6 @@ void IniFile::Parse(const std::string& text) {
         pos = end + 1;
 
         Line line;
-        line.text = raw;
         const std::string_view trimmed = TrimView(raw);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const size_t close = trimmed.find(']');
@@ -120,6 +131,8 @@ void IniFile::Parse(const std::string& text) {
                 line.value = TrimView(trimmed.substr(equals + 1));
             }
         }
+        if (!IsPlainKeyLine(raw, line))
+            line.text = raw;
         line.section = section;
         lines_.push_back(std::move(line));
     }
@@ -140,7 +153,7 @@ size_t IniFile::SectionEnd(const std::string& section) const {
     size_t end = std::string::npos;
     for (size_t i = 0; i < lines_.size(); ++i) {
         // The last line of the section that carries something: new keys go before trailing blanks.
-        if (SameName(lines_[i].section, section) && (lines_[i].header || !Trim(lines_[i].text).empty()))
+        if (SameName(lines_[i].section, section) && HasContent(lines_[i]))
             end = i + 1;
     }
     return end;
@@ -170,10 +183,10 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     const std::string trimmedValue = StoredValue(value);
     if (Line* line = FindKey(section, key)) {
         line->value = trimmedValue;
-        line->text = line->key + "=" + trimmedValue;
+        line->text.clear();
         return;
     }
-    Line line{key + "=" + trimmedValue, section, key, trimmedValue, false};
+    Line line{"", section, key, trimmedValue, false};
     const size_t end = InsertionPoint(section);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::move(line));
 }
@@ -182,7 +195,7 @@ size_t IniFile::InsertionPoint(const std::string& section) {
     const size_t end = SectionEnd(section);
     if (end != std::string::npos)
         return end;
-    if (!lines_.empty() && !Trim(lines_.back().text).empty())
+    if (!lines_.empty() && HasContent(lines_.back()))
         lines_.push_back(Line{"", lines_.back().section, "", "", false});
     lines_.push_back(Line{"[" + section + "]", section, "", "", true});
     return lines_.size();
@@ -209,11 +222,11 @@ void IniFile::WriteSectionValues(const std::string& section,
             line = &added[again->second];
         } else {
             addedIndex.emplace(name, added.size());
-            added.push_back(Line{key + "=" + trimmedValue, section, key, trimmedValue, false});
+            added.push_back(Line{"", section, key, trimmedValue, false});
             continue;
         }
         line->value = trimmedValue;
-        line->text = line->key + "=" + trimmedValue;
+        line->text.clear();
     }
     if (added.empty())
         return;
@@ -287,7 +300,13 @@ void IniFile::DeleteKey(const std::string& section, const std::string& key) {
 std::string IniFile::Text() const {
     std::string text;
     for (const Line& line : lines_) {
-        text += line.text;
+        if (line.text.empty() && !line.key.empty()) {
+            text += line.key;
+            text += '=';
+            text += line.value;
+        } else {
+            text += line.text;
+        }
         text += "\r\n";
     }
     return text;

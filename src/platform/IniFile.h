@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Line {
-        std::string text;     ///< the line as read, or as built for a written key
+        std::string text;  ///< the line as read; empty for a plain "key=value" line, built again on writing
         std::string section;  ///< section name (set on the header line and every line under it)
         std::string key;      ///< key name when the line is "key=value", else empty
         std::string value;    ///< trimmed value
@@ -63,6 +64,8 @@ private:
     };
 
     void Parse(const std::string& text);
+    static bool HasContent(const Line& line);
+    static bool IsPlainKeyLine(std::string_view raw, const Line& line);
     const Line* FindKey(const std::string& section, const std::string& key) const;
     Line* FindKey(const std::string& section, const std::string& key);
     /// Index after the last line that belongs to `section`, or npos.
