@@ -1,9 +1,6 @@
 // The protocol object on a real pseudo-terminal, served by the meter-sim program: the one place
 // where the cycle meets a device driver, a second process and wall-clock time together.
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,85 +12,19 @@
 #include "link/ComPort.h"
 #include "link/PortSettings.h"
 #include "meter1/ZidurivaComm.h"
+#include "support/ChildProcess.h"
 #include "support/RealTimeTimers.h"
-
-extern char** environ;
 
 namespace zid::meter1 {
 namespace {
 
 constexpr int kDeadlineMs = 10000;
 
-/// `meter-sim --generation 1 --pty` as a child process; killed at the end if a test left it running.
-class MeterSimProcess {
-public:
-    MeterSimProcess() {
-        int output[2];
-        if (pipe(output) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::vector<std::string> arguments = {METER_SIM_PATH, "--generation", "1", "--pty"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, METER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        output_ = output[0];
-    }
-    ~MeterSimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0)
-            close(output_);
-    }
-    MeterSimProcess(const MeterSimProcess&) = delete;
-    MeterSimProcess& operator=(const MeterSimProcess&) = delete;
-
-    /// The device path the tool prints first ("/dev/pts/4"); empty if 5 s pass without a line.
-    std::string DevicePath() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{output_, POLLIN, 0};
-            if (poll(&entry, 1, 100) <= 0)
-                continue;
-            char c;
-            if (read(output_, &c, 1) != 1)
-                break;
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-        return {};
-    }
-
-    /// SIGTERM and wait; the exit code, or -1 when the tool did not end normally.
-    int Stop() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
-
 TEST(MeterSimPty, CycleReadsMoistureAndSpectrumFromTheTool) {
     if (access(METER_SIM_PATH, X_OK) != 0)
         GTEST_SKIP() << "meter-sim is not built: " << METER_SIM_PATH;
-    MeterSimProcess sim;
-    const std::string device = sim.DevicePath();
+    testsupport::ChildProcess sim(METER_SIM_PATH, {"--generation", "1", "--pty"});
+    const std::string device = sim.ReadLine();
     ASSERT_EQ(device.rfind("/dev/", 0), 0u) << "first line: '" << device << "'";
 
     testsupport::RealTimeTimers timers;
@@ -135,7 +66,7 @@ TEST(MeterSimPty, CycleReadsMoistureAndSpectrumFromTheTool) {
         EXPECT_LT(comm.LiveSpectrum[frequencyCode].Value(channel), kAdcLimit) << frequencyCode;
     }
     EXPECT_TRUE(comm.LinkOk());
-    EXPECT_EQ(sim.Stop(), 0) << "the tool ends cleanly on SIGTERM";
+    EXPECT_EQ(sim.Stop(SIGTERM), 0) << "the tool ends cleanly on SIGTERM";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // meter-sim as a program on a real pseudo-terminal: the few tests that run in real time.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,8 +11,7 @@
 
 #include "MeterTestSupport.h"
 #include "meter1/MeterCommands.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace zid::metersim::test {
 namespace {
@@ -22,67 +19,12 @@ namespace {
 namespace reg = meter1::reg;
 using Clock = std::chrono::steady_clock;
 
-/// meter-sim started with arguments; killed at the end if a test left it running.
-class SimProcess {
+/// meter-sim started with `arguments`.
+class SimProcess : public testsupport::ChildProcess {
 public:
-    explicit SimProcess(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), METER_SIM_PATH);
-        int output[2];
-        if (pipe(output) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, METER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        output_ = output[0];
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0)
-            close(output_);
-    }
-
-    /// The first line of standard output, without its newline; empty after 5 s of nothing.
-    std::string FirstLine() {
-        std::string line;
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < deadline) {
-            pollfd entry{output_, POLLIN, 0};
-            if (poll(&entry, 1, 100) <= 0)
-                continue;
-            char c;
-            if (read(output_, &c, 1) != 1)
-                break;
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-        return {};
-    }
-
-    /// Sends the signal and returns the exit code (-1 if the program did not exit normally).
-    int Stop(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
+    explicit SimProcess(std::vector<std::string> arguments)
+        : ChildProcess(METER_SIM_PATH, std::move(arguments)) {}
+    std::string FirstLine() { return ReadLine(); }
 };
 
 /// The master's end: the device opened raw, as a serial program opens it.
