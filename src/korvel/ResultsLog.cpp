@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/NumberText.h"
-#include "korvel/StationFiles.h"
+#include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "platform/Errors.h"
 #include "platform/LocaleFormats.h"
@@ -129,7 +129,7 @@ std::string LogFilePath(const std::string& directory, const std::string& fileNam
 }
 
 std::string AutoSaveFilePath(const std::string& workDir, const std::tm& now) {
-    return platform::JoinPath(workDir, TStationFiles::DefaultFileName(now) + ".cfg");
+    return platform::JoinPath(workDir, meter1::DefaultConfigName(now) + ".cfg");
 }
 
 std::string ResultsFileProposal(const std::tm& now) {

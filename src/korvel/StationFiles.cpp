@@ -6,6 +6,7 @@
 
 #include "common/MessageTables.h"
 #include "common/StationSettings.h"
+#include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Dialogs.h"
@@ -75,14 +76,6 @@ TStationFiles::TStationFiles(meter1::TZidurivaComm& comm, common::TNdxCfg& cfg, 
       programDirectory_(std::move(programDirectory)),
       hooks_(std::move(hooks)) {}
 
-std::string TStationFiles::DefaultFileName(const std::tm& now) {
-    std::string name = "Conf_" + platform::FormatShortDate(now) + " " + platform::FormatLongTime(now);
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return std::string_view(" .,\\/:").find(c) != std::string_view::npos; }, '_');
-    return name;
-}
-
 bool TStationFiles::HasKind(const std::string& fileName, const std::string& kind) {
     std::string extension = std::filesystem::path(fileName).extension().string();
     for (char& c : extension)
@@ -103,7 +96,7 @@ std::string TStationFiles::ConfigurationFilter() const {
 }
 
 std::string TStationFiles::DefaultPath(const std::string& extension) const {
-    const std::string name = DefaultFileName(Clock ? Clock() : LocalNow()) + extension;
+    const std::string name = meter1::DefaultConfigName(Clock ? Clock() : LocalNow()) + extension;
     return cfg_.WorkDir.empty() ? name : platform::JoinPath(cfg_.WorkDir, name);
 }
 

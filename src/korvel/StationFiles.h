@@ -79,9 +79,6 @@ public:
     const std::string& WorkDir() const;
     void ApplyLanguage(int language) { language_ = language; }
 
-    /// "Conf_" + date and time in the user's short date and long time formats, with every
-    /// " ", ".", ",", "\", "/" and ":" made "_".
-    static std::string DefaultFileName(const std::tm& now);
     /// Whether the extension after the file name's last dot, in upper case, contains `kind`
     /// ("CFG", "DAZ").
     static bool HasKind(const std::string& fileName, const std::string& kind);

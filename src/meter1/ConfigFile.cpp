@@ -1,5 +1,7 @@
 #include "meter1/ConfigFile.h"
 
+#include "platform/LocaleFormats.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -183,6 +185,14 @@ int ReadConfigSpectrum(const platform::IniFile& ini, TSpectrumImage& spectrum) {
         spectrum[code] = point;
     }
     return static_cast<int>(keys.size());
+}
+
+std::string DefaultConfigName(const std::tm& now) {
+    std::string name = "Conf_" + platform::FormatShortDate(now) + " " + platform::FormatLongTime(now);
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return std::string_view(" .,\\/:").find(c) != std::string_view::npos; }, '_');
+    return name;
 }
 
 }  // namespace zid::meter1

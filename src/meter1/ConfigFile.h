@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,9 @@ int ReadConfigSpectrum(const platform::IniFile& ini, TSpectrumImage& spectrum);
 
 /// The text of an "Image" value: "falling,reflected,attenuation " as the original writer made it.
 std::string SpectrumValueText(const TSpectrumPoint& point);
+
+/// The name proposed for a new configuration file: "Conf_" + the user's short date and long time,
+/// with every " ", ".", ",", "\\", "/" and ":" made "_" (no extension).
+std::string DefaultConfigName(const std::tm& now);
 
 }  // namespace zid::meter1

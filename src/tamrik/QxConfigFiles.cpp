@@ -9,6 +9,7 @@
 
 #include "common/MessageTables.h"
 #include "common/StationSettings.h"
+#include "meter1/ConfigFile.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -55,7 +56,7 @@ std::string TQxConfigFiles::Text(int entry) const {
 }
 
 std::string TQxConfigFiles::DefaultPath() const {
-    const std::string name = DefaultConfigName(Clock ? Clock() : LocalNow()) + ".cfg";
+    const std::string name = meter1::DefaultConfigName(Clock ? Clock() : LocalNow()) + ".cfg";
     return cfg_.WorkDir.empty() ? name : platform::JoinPath(cfg_.WorkDir, name);
 }
 

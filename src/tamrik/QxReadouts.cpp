@@ -136,12 +136,4 @@ int StopBitsItem(uint8_t code) {
     return code == 2 ? 1 : 0;
 }
 
-std::string DefaultConfigName(const std::tm& now) {
-    std::string name = "Conf_" + platform::FormatShortDate(now) + " " + platform::FormatLongTime(now);
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return std::string_view(" .,\\/:").find(c) != std::string_view::npos; }, '_');
-    return name;
-}
-
 }  // namespace zid::tamrik

@@ -55,8 +55,4 @@ uint8_t MeterBaudCode(int baudIndex, bool oneStopBit);
 uint8_t StopBitsCode(int item);
 int StopBitsItem(uint8_t code);
 
-/// "Conf_" + the user's short date and long time, with every " ", ".", ",", "\", "/" and ":"
-/// made "_" (no extension).
-std::string DefaultConfigName(const std::tm& now);
-
 }  // namespace zid::tamrik

@@ -10,6 +10,7 @@
 #include "common/RecentFilesMenu.h"
 #include "common/StationSettings.h"
 #include "korvel/StationFiles.h"
+#include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/LocaleFormats.h"
@@ -425,7 +426,7 @@ TEST(StationFilesDefaultName, DateAndTimeInTheUsersFormatsMadeSafeForAFileName) 
         formats.shortDate = c.date;
         formats.longTime = c.time;
         platform::SetCurrentLocale(formats);
-        EXPECT_EQ(TStationFiles::DefaultFileName(at), c.name) << c.date << " " << c.time;
+        EXPECT_EQ(meter1::DefaultConfigName(at), c.name) << c.date << " " << c.time;
     }
     platform::SetCurrentLocale(saved);
 }

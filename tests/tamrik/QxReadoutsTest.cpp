@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "platform/LocaleFormats.h"
 #include "tamrik/DielectricParameters.h"
@@ -165,7 +166,7 @@ TEST_F(ReadoutsTest, DefaultConfigNameHasNoSeparators) {
     time.tm_min = 7;
     time.tm_sec = 9;
     platform::SetCurrentLocale({'.', ',', "dd/MM/yyyy", "HH:mm:ss"});
-    EXPECT_EQ(DefaultConfigName(time), "Conf_05_03_2024_14_07_09");
+    EXPECT_EQ(meter1::DefaultConfigName(time), "Conf_05_03_2024_14_07_09");
 }
 
 }  // namespace
