@@ -14,8 +14,8 @@
 #include "korvel/SpectrumScale.h"
 #include "korvel/SpectrumSlot.h"
 #include "korvel/SpectrumView.h"
-#include "korvel/WindowsColour.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowsColour.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ struct ChartDisplay {
             curves[i] = CurvePoints(i + 1);
             series[i] = new QLineSeries;
             series[i]->replace(curves[i]);
-            series[i]->setPen(QPen(korvel::FromWindowsColour(curveColours[i]), 0));
+            series[i]->setPen(QPen(platform::FromWindowsColour(curveColours[i]), 0));
             chart->addSeries(series[i]);
             series[i]->attachAxis(axisX);
             series[i]->attachAxis(axisY);

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "korvel/WindowsColour.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowsColour.h"
 
 namespace zid::korvel {
 namespace {
@@ -116,7 +116,7 @@ void TColorSetupForm::PanelClick(size_t panel) {
 void TColorSetupForm::PaintPanel(size_t panel) {
     panels_[panel]->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; border: 1px solid gray; }")
-            .arg(FromWindowsColour(colours_[panel]).name()));
+            .arg(platform::FromWindowsColour(colours_[panel]).name()));
 }
 
 void TColorSetupForm::ApplyLanguage(int language) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "korvel/SpectrumSlot.h"
-#include "korvel/WindowsColour.h"
+#include "platform/WindowsColour.h"
 
 namespace zid::korvel {
 namespace {
@@ -38,7 +38,7 @@ void TSpectrumCanvas::Redraw(int width, int height) {
     if (image_.size() != QSize(width, height))
         image_ = QImage(width, height, QImage::Format_RGB32);
 
-    image_.fill(FromWindowsColour(cfg_.DisplayColors.BackGround));
+    image_.fill(platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
     QPainter painter(&image_);
     DrawBackground(painter);
     DrawGrid(painter);
@@ -51,7 +51,7 @@ void TSpectrumCanvas::Redraw(int width, int height) {
 }
 
 void TSpectrumCanvas::DrawBackground(QPainter& painter) {
-    painter.setPen(FromWindowsColour(cfg_.DisplayColors.Border));
+    painter.setPen(platform::FromWindowsColour(cfg_.DisplayColors.Border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, image_.width() - 1, image_.height() - 1);
 }
@@ -64,17 +64,17 @@ void TSpectrumCanvas::DrawGrid(QPainter& painter) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(FromWindowsColour(cfg_.DisplayColors.BackGround));
+    painter.setBackground(platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
 
     const auto label = [&](int value, int top) {
         const QString text = QString::number(value);
         const int textWidth = metrics.horizontalAdvance(text);
-        painter.setPen(FromWindowsColour(cfg_.DisplayColors.Text));
+        painter.setPen(platform::FromWindowsColour(cfg_.DisplayColors.Text));
         painter.drawText(QRect(width - kLabelRightMargin - textWidth, top, textWidth, metrics.height()),
                          Qt::AlignLeft | Qt::AlignTop, text);
     };
     const auto line = [&](int y, int quarter) {
-        painter.setPen(FromWindowsColour(cfg_.DisplayColors.Grid));
+        painter.setPen(platform::FromWindowsColour(cfg_.DisplayColors.Grid));
         painter.drawLine(0, y, width - 1, y);
         label(GridLabelValue(scale_.Zoom(), quarter), y - 1 - metrics.height());
     };
@@ -120,7 +120,8 @@ QRect TSpectrumCanvas::DrawDots(const TPlottedPoint& point) {
     for (size_t i = 0; i < point.Y.size(); ++i) {
         if (!image_.valid(point.X, point.Y[i]))
             continue;
-        reinterpret_cast<QRgb*>(image_.scanLine(point.Y[i]))[point.X] = FromWindowsColour(colours[i]).rgb();
+        reinterpret_cast<QRgb*>(image_.scanLine(point.Y[i]))[point.X] =
+            platform::FromWindowsColour(colours[i]).rgb();
         touched |= QRect(point.X, point.Y[i], 1, 1);
     }
     return touched;
@@ -132,7 +133,7 @@ QRect TSpectrumCanvas::DrawJoined(QPainter& painter, const TPlottedPoint& point)
     for (size_t i = 0; i < point.Y.size(); ++i) {
         const QPoint from(previous_->X, previous_->Y[i]);
         const QPoint to(point.X, point.Y[i]);
-        const QColor colour = FromWindowsColour(colours[i]);
+        const QColor colour = platform::FromWindowsColour(colours[i]);
         if (!DrawKnownLine(from, to, colour.rgb())) {
             painter.setPen(colour);
             painter.drawLine(from, to);
@@ -202,7 +203,8 @@ QRect TSpectrumCanvas::XorMarker(int x) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // One row at a time, each pixel once, so a second pass restores every pixel exactly.
     for (int row = 0; row <= kMarkerHalfWidth; ++row)
-        painter.fillRect(QRect(x - row, top + row, 2 * row + 1, 1), FromWindowsColour(kMarkerColour));
+        painter.fillRect(QRect(x - row, top + row, 2 * row + 1, 1),
+                         platform::FromWindowsColour(kMarkerColour));
     return QRect(x - kMarkerHalfWidth, top, 2 * kMarkerHalfWidth + 1, kMarkerHalfWidth + 1)
         .intersected(image_.rect());
 }
@@ -234,7 +236,7 @@ QRect TSpectrumCanvas::XorPointerLine(int x, uint32_t colour) {
     const QRect line(x, kPointerLineTop, 1, image_.height() - 2 * kPointerLineTop);
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(line, FromWindowsColour(colour));
+    painter.fillRect(line, platform::FromWindowsColour(colour));
     return line.intersected(image_.rect());
 }
 
@@ -246,7 +248,7 @@ QRect TSpectrumCanvas::TintColumns(int x0, int x1) {
         return {};
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    painter.fillRect(band, FromWindowsColour(kSelectionColour));
+    painter.fillRect(band, platform::FromWindowsColour(kSelectionColour));
     return band;
 }
 

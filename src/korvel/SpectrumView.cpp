@@ -15,11 +15,11 @@
 #include "korvel/RangeSelection.h"
 #include "korvel/SpectrumActions.h"
 #include "korvel/SpectrumReadouts.h"
-#include "korvel/WindowsColour.h"
 #include "meter1/RegisterMap.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/WindowsColour.h"
 
 namespace zid::korvel {
 namespace {
@@ -329,7 +329,7 @@ void TSpectrumView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = canvas_.Image();
     if (image.isNull())
-        painter.fillRect(event->rect(), FromWindowsColour(cfg_.DisplayColors.BackGround));
+        painter.fillRect(event->rect(), platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
     else
         painter.drawImage(event->rect(), image, event->rect());
 }

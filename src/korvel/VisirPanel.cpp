@@ -9,7 +9,7 @@
 
 #include "korvel/RangeSelection.h"
 #include "korvel/SpectrumView.h"
-#include "korvel/WindowsColour.h"
+#include "platform/WindowsColour.h"
 
 namespace zid::korvel {
 namespace {
@@ -152,8 +152,8 @@ void TVisirPanel::ShowPointer(int pointer, int /*code*/, const QString& frequenc
 void TVisirPanel::ShowColours() {
     const common::TColorSet& colours = view_.Settings().DisplayColors;
     const auto paint = [](QLabel* swatch, uint32_t colour) {
-        const QString style =
-            QString("background-color: %1; border: 1px solid gray;").arg(FromWindowsColour(colour).name());
+        const QString style = QString("background-color: %1; border: 1px solid gray;")
+                                  .arg(platform::FromWindowsColour(colour).name());
         if (swatch->styleSheet() != style)  // every full redraw comes here; restyling is not free
             swatch->setStyleSheet(style);
     };

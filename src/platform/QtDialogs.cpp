@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/WindowsColour.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -79,12 +81,10 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& title, const s
 }
 
 std::optional<uint32_t> QtDialogs::ChooseColour(uint32_t initial) {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(FromWindowsColour(initial), QApplication::activeWindow());
     if (!chosen.isValid())
         return std::nullopt;
-    return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
-           static_cast<uint32_t>(chosen.blue()) << 16;
+    return ToWindowsColour(chosen);
 }
 
 std::optional<std::string> QtDialogs::InputText(const std::string& title, const std::string& prompt,

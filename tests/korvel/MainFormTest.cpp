@@ -30,7 +30,6 @@
 #include "korvel/SetComFrm.h"
 #include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
-#include "korvel/WindowsColour.h"
 #include "link/ModbusFrame.h"
 #include "link/ModbusSlave.h"
 #include "meter-sim/GenOneMeter.h"
@@ -41,6 +40,7 @@
 #include "platform/LocaleFormats.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/VirtualTimers.h"
+#include "platform/WindowsColour.h"
 #include "support/MemoryLine.h"
 #include "tables1/CalibrationSet.h"
 #include "tables1/TableForm.h"
@@ -240,7 +240,7 @@ TEST_F(StationTest, LiveSpectrumPointsReachTheDisplay) {
     const meter1::TSpectrumImage& spectrum = Comm().LiveSpectrum;
     ASSERT_GT(spectrum.MeasuredCount(), 0);
     const TSpectrumView& view = Main().View();
-    const QColor falling = FromWindowsColour(Main().Config().DisplayColors.Fall);
+    const QColor falling = platform::FromWindowsColour(Main().Config().DisplayColors.Fall);
     int drawn = 0, measured = 0;
     for (const meter1::TSpectrumPoint& point : spectrum) {
         if (!point.HasValue() || !view.Scale().InView(point.Code))
@@ -272,7 +272,7 @@ TEST_F(StationTest, FastSpectrumStreamsTheSweepAndReceiveEndsIt) {
     EXPECT_NE(first.Attenuation, meter1::kNoValue);
     const TSpectrumView& view = Main().View();
     EXPECT_EQ(view.Image().pixelColor(view.Scale().X(code), view.Scale().Y(first.Falling)),
-              FromWindowsColour(Main().Config().DisplayColors.Fall));
+              platform::FromWindowsColour(Main().Config().DisplayColors.Fall));
 
     Actions().AReceive->trigger();
     EXPECT_TRUE(Actions().AReceive->isChecked());
@@ -613,7 +613,7 @@ TEST_F(StationTest, ColourWindowRepaintsTheSpectrumOnOkOnly) {
     // Left of the sweep and between two grid lines: background only.
     const QPoint corner(view.Image().width() / 6, view.Image().height() * 3 / 8);
     const QColor before = view.Image().pixelColor(corner);
-    ASSERT_EQ(before, FromWindowsColour(Main().Config().DisplayColors.BackGround));
+    ASSERT_EQ(before, platform::FromWindowsColour(Main().Config().DisplayColors.BackGround));
     constexpr uint32_t kNavy = 0x800000;  // 0x00BBGGRR
     const auto chooseBackground = [this](QDialogButtonBox::StandardButton answer) {
         QTimer::singleShot(0, [this, answer] {
@@ -629,7 +629,7 @@ TEST_F(StationTest, ColourWindowRepaintsTheSpectrumOnOkOnly) {
     EXPECT_EQ(view.Image().pixelColor(corner), before);
     chooseBackground(QDialogButtonBox::Ok);
     EXPECT_EQ(Main().Config().DisplayColors.BackGround, kNavy);
-    EXPECT_EQ(view.Image().pixelColor(corner), FromWindowsColour(kNavy));
+    EXPECT_EQ(view.Image().pixelColor(corner), platform::FromWindowsColour(kNavy));
 }
 
 }  // namespace

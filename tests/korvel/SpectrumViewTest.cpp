@@ -19,9 +19,9 @@
 #include "korvel/SpectrumSlot.h"
 #include "korvel/SpectrumView.h"
 #include "korvel/VisirPanel.h"
-#include "korvel/WindowsColour.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WindowsColour.h"
 
 namespace zid::korvel {
 namespace {
@@ -43,7 +43,7 @@ protected:
 };
 
 QRgb Rgb(uint32_t windowsColour) {
-    return FromWindowsColour(windowsColour).rgb();
+    return platform::FromWindowsColour(windowsColour).rgb();
 }
 
 class SpectrumViewTest : public testing::Test {
