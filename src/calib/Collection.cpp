@@ -66,6 +66,11 @@ std::string CollectionText(const std::vector<TCalibration::TImage>& images, cons
     return text;
 }
 
+void WriteCollectionFile(const std::string& fileName, const std::vector<TCalibration::TImage>& images,
+                         const TDescribe& describe) {
+    platform::WriteFileAtomically(fileName, CollectionText(images, describe));
+}
+
 TCollectionIndex ReadCollectionIndex(std::string_view text) {
     TCollectionIndex index;
     const std::vector<std::string> lines = platform::SplitLines(text);

@@ -33,6 +33,10 @@ using TDescribe = std::function<std::string(uint16_t checksum)>;
 /// CR LF, with the table files' separator.
 std::string CollectionText(const std::vector<TCalibration::TImage>& images, const TDescribe& describe);
 
+/// CollectionText into a new collection file, written atomically; throws platform::FileError.
+void WriteCollectionFile(const std::string& fileName, const std::vector<TCalibration::TImage>& images,
+                         const TDescribe& describe);
+
 struct TCollectionIndex {
     int Result = 2;  ///< 0 when the index lists a table, else 2
     std::vector<uint16_t> Checksums;
