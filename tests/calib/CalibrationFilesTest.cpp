@@ -7,6 +7,7 @@
 #include "CalibSamples.h"
 #include "calib/Calibration.h"
 #include "calib/Collection.h"
+#include "platform/TextFile.h"
 #include "tables1/TableFile.h"
 
 namespace zid::calib {
@@ -219,6 +220,13 @@ TEST(CalibrationFilesTest, VersionTwoConfigurationFindsTheActiveTableInItsCollec
     EXPECT_EQ(read.Images[0], first.Image());
     EXPECT_EQ(read.Images[1], second.Image());
     EXPECT_NE(collection.find("1=" + std::to_string(first.CheckSum()) + ";  \"set "), std::string::npos);
+
+    samples::TempDirectory directory;
+    WriteCollectionFile(directory.File("sets.clc"), {second.Image(), first.Image()}, nullptr);
+    const TCollection file = ReadCollection(platform::ReadFileBytes(directory.File("sets.clc")));
+    ASSERT_EQ(file.Count, 2);
+    EXPECT_EQ(file.Images[0], second.Image());
+    EXPECT_EQ(file.Checksums[1], first.CheckSum());
     UseLocale('.', ',');
 }
 
