@@ -96,6 +96,15 @@ for program in "${programs[@]}"; do
   done
 done
 
+# The entries and icons of the programs this build lacks wait in the sources; they are checked too.
+dist=$(dirname "$0")/../../dist
+for program in Korvel Tamrik Denvola Lirast Brennic; do
+  id=$(id_of "$program")
+  report=$(desktop-file-validate "$dist/applications/$id.desktop" 2>&1) && [ -z "$report" ] ||
+    fail "dist/applications/$id.desktop: ${report:-missing}"
+  xmllint --noout "$dist/icons/$id.svg" || fail "dist/icons/$id.svg is not well-formed"
+done
+
 # The desktop's view: files told by their marks, and the programs offered for them.
 samples=$tmp/samples
 mkdir -p "$samples"
