@@ -15,6 +15,7 @@
 #include "meter-sim/LineServer.h"
 #include "meter-sim/SimLine.h"
 #include "meter-sim/ToolOptions.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "meter-sim " << ZID_VERSION << "\n";
+        std::cout << "meter-sim " << zid::platform::SuiteVersion() << "\n";
         return 0;
     }
     InstallSignalHandlers();
