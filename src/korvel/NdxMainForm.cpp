@@ -52,7 +52,7 @@ std::span<const uint16_t> SpectrumValues(const meter1::TSpectrumImage& image) {
 TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName("NdxMainForm");
-    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers);
+    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers, context_.Watches);
     BindMeterEvents();
     // The slave port answers from the protocol object's own meter image, so a second master reads
     // exactly what the station last read.

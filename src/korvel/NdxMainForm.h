@@ -135,6 +135,7 @@ private:
     void StreamPacket();
     void ConnectionOk();
     void ConnectionError(int functionCode, int resultCode);
+    void ShowConnection(const std::string& text);
     void AddMessage(const std::string& text);
     void Progress(int percent);
     void RejectFirmware();
