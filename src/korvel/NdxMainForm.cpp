@@ -60,6 +60,9 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
                                                   meter1::reg::kRegisterCount);
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
+    linkPanelTimer_ = context_.Timers.CreateTimer();
+    linkPanelTimer_->SetInterval(kLinkPanelIntervalMs);
+    linkPanelTimer_->SetOnTimer([this] { ShowPendingConnection(); });
     scanTimer_ = context_.Timers.CreateTimer();
     scanTimer_->SetInterval(1000);
     scanTimer_->SetOnTimer([this] { ScanTimerTick(); });
@@ -268,6 +271,7 @@ void TNdxMainForm::SetMode(bool receive) {
     actions_->AAnalyse->setChecked(!receive);
     panel_->SetScanRangeEnabled(receive);
     if (!receive) {
+        linkPanelPending_ = false;  // a link text still to show belongs to the receive mode
         for (int panel :
              {TNdxStatusBar::SparePanel, TNdxStatusBar::ErrorPanel, TNdxStatusBar::ConnectionPanel})
             statusBar_->Clear(panel);

@@ -151,9 +151,25 @@ void TNdxMainForm::ConnectionError(int functionCode, int resultCode) {
 }
 
 void TNdxMainForm::ShowConnection(const std::string& text) {
+    linkPanelText_ = text;
+    linkPanelPending_ = true;
+    // The first change shows at once; those within the interval after it, together at its end.
+    if (!linkPanelTimer_->Enabled()) {
+        ShowPendingConnection();
+        linkPanelTimer_->SetEnabled(true);
+    }
+}
+
+void TNdxMainForm::ShowPendingConnection() {
+    if (!linkPanelPending_) {
+        linkPanelTimer_->SetEnabled(false);
+        return;
+    }
+    linkPanelPending_ = false;
     // Late answers the link threw away tell of a line too slow for its answer time.
-    statusBar_->SetText(TNdxStatusBar::ConnectionPanel, FromStd(text),
-                        FromStd(common::LinkPanelHint(text, comm_->DiscardedBytes(), cfg_.Language)));
+    statusBar_->SetText(
+        TNdxStatusBar::ConnectionPanel, FromStd(linkPanelText_),
+        FromStd(common::LinkPanelHint(linkPanelText_, comm_->DiscardedBytes(), cfg_.Language)));
 }
 
 void TNdxMainForm::AddMessage(const std::string& text) {
