@@ -277,9 +277,11 @@ void TNdxMainForm::SetMode(bool receive) {
             statusBar_->Clear(panel);
         slave_->Stop();
         slave_->Close();
-        // Closed first, so that the cycle restart of leaving the fast stream sends nothing.
+        // Closed first, so that the cycle restart of leaving the fast stream sends nothing; its
+        // request would fail as silence on the closed port, so it is forgotten as well.
         comm_->Close();
         EndFastSpectrum();
+        comm_->StopAnswerTimer();
         statusBar_->SetText(TNdxStatusBar::PortPanel, FromStd(cfg_.Port.PortName));
         statusBar_->SetText(TNdxStatusBar::BaudPanel, FromStd(ClosedText(cfg_.Language)));
         return;

@@ -45,10 +45,7 @@ void TZidurivaComm::SendStreamCommand() {
 void TZidurivaComm::StopFastStream() {
     streamTimer_->SetEnabled(false);
     jobTimer_->SetEnabled(true);
-    // A port closed on purpose (analyse mode) gets no cycle: its requests would only fail. The
-    // windows restart the cycle when they open the port again.
-    if (IsOpen())
-        RestartCycle();
+    RestartCycle();
 }
 
 bool TZidurivaComm::Streaming() const {

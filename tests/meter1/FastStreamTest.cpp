@@ -95,15 +95,6 @@ TEST_F(FastStream, JobsWaitAndStopRestartsTheCycle) {
     ASSERT_TRUE(RunUntil([&] { return comm.JobState() == 0; }));
 }
 
-TEST_F(FastStream, StoppedOnAClosedPortNoCycleStarts) {
-    // Analyse mode closes the port, then ends the stream: no request may fail there for ever.
-    comm.Close();
-    comm.StopFastStream();
-    Answers(20);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(comm.Waiting());
-}
-
 TEST(StreamPacketStore, KeepsOnlySpectrumPointsInsideTheImage) {
     TSpectrumImage spectrum;
     EXPECT_TRUE(StoreStreamPacket({2, 11999, 1, 2, 3}, spectrum));
