@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// Top of the amplitude scale: the largest 12-bit ADC count.
 inline constexpr int kTopCount = 4095;
@@ -60,4 +60,4 @@ int GridLabelValue(int zoom, int quarter);
 /// of 0 leaves the code as it is.
 int SnapToScanGrid(int code, int scanStart, int scanStep);
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

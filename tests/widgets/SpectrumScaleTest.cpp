@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "korvel/RangeSelection.h"
-#include "korvel/SpectrumReadouts.h"
-#include "korvel/SpectrumScale.h"
-#include "korvel/SpectrumSlot.h"
 #include "platform/LocaleFormats.h"
+#include "widgets/RangeSelection.h"
+#include "widgets/SpectrumReadouts.h"
+#include "widgets/SpectrumScale.h"
+#include "widgets/SpectrumSlot.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 struct CoordinateCase {
@@ -182,4 +182,4 @@ TEST_F(SpectrumReadoutsTest, PointerPair) {
 }
 
 }  // namespace
-}  // namespace zid::korvel
+}  // namespace zid::widgets

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/StationSettings.h"
-#include "korvel/SpectrumCanvas.h"
+#include "widgets/SpectrumCanvas.h"
 
 class QToolButton;
 
@@ -13,7 +13,7 @@ namespace zid::platform {
 class Dialogs;
 }
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 class TSpectrumActions;
 
@@ -124,4 +124,4 @@ private:
     int lastX_ = 0;
 };
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

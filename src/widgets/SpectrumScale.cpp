@@ -1,9 +1,9 @@
-#include "korvel/SpectrumScale.h"
+#include "widgets/SpectrumScale.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 /// One MHz: the step of the view spin edits.
@@ -54,4 +54,4 @@ int SnapToScanGrid(int code, int scanStart, int scanStep) {
     return scanStart + ((code - scanStart) / scanStep) * scanStep;
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

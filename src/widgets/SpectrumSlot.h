@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// The spectrum image as the display reads it: 12000 slots indexed by frequency code (0.1 MHz),
 /// four 16-bit values each, in this order.
@@ -34,4 +34,4 @@ inline std::optional<TSpectrumSlot> SlotAt(std::span<const uint16_t> image, int 
     return TSpectrumSlot{image[first], image[first + 1], image[first + 2], image[first + 3]};
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

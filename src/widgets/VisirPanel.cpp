@@ -1,4 +1,4 @@
-#include "korvel/VisirPanel.h"
+#include "widgets/VisirPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,11 +7,11 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "korvel/RangeSelection.h"
-#include "korvel/SpectrumView.h"
 #include "platform/WindowsColour.h"
+#include "widgets/RangeSelection.h"
+#include "widgets/SpectrumView.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 // The bounds' hints stay in Russian in every language, as the station always had them.
@@ -165,4 +165,4 @@ void TVisirPanel::ApplyLanguage(int language) {
     texts_.Apply(language);
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

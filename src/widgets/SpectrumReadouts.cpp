@@ -1,11 +1,11 @@
-#include "korvel/SpectrumReadouts.h"
+#include "widgets/SpectrumReadouts.h"
 
 #include <cstdlib>
 
 #include "common/MessageTables.h"
 #include "common/NumberText.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 using common::FixedText;
@@ -72,4 +72,4 @@ std::string CursorValuesText(const std::optional<TSpectrumSlot>& slot, int langu
     return text;
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

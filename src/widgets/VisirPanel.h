@@ -9,7 +9,7 @@ class QLineEdit;
 class QSpinBox;
 class QToolButton;
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 class TSpectrumView;
 
@@ -59,4 +59,4 @@ private:
     common::TranslatedTexts texts_;
 };
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

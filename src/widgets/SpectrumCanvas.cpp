@@ -1,4 +1,4 @@
-#include "korvel/SpectrumCanvas.h"
+#include "widgets/SpectrumCanvas.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "korvel/SpectrumSlot.h"
 #include "platform/WindowsColour.h"
+#include "widgets/SpectrumSlot.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 constexpr uint32_t kMarkerColour = 0x0000FF;     // red, 0x00BBGGRR
@@ -252,4 +252,4 @@ QRect TSpectrumCanvas::TintColumns(int x0, int x1) {
     return band;
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

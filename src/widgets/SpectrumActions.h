@@ -7,7 +7,7 @@ class QAction;
 class QMenu;
 class QWidget;
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// The spectrum display's actions and its pop-up menu. The display owns them and handles them; the
 /// main window puts the same actions into its View menu and tool bar.
@@ -35,4 +35,4 @@ private:
     common::TranslatedTexts texts_;
 };
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

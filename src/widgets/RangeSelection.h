@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// Limits and step of the two view spin edits, in MHz (a frequency code is 0.1 MHz).
 inline constexpr int kMinViewLowestMHz = 0;
@@ -29,4 +29,4 @@ struct TRangeSelection {
     bool operator==(const TRangeSelection&) const = default;
 };
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

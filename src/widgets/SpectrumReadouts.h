@@ -2,11 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "korvel/SpectrumSlot.h"
+#include "widgets/SpectrumSlot.h"
 
 /// Texts of the spectrum display's read-outs, in the current language: the pointer strip and the
 /// status bar panels 3 (cursor frequency), 4 (curve values at the cursor) and 7 (pointer pair).
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// A frequency code as MHz in fixed(4, 1): 9000 gives "900.0".
 std::string FrequencyText(int code);
@@ -26,4 +26,4 @@ std::string CursorFrequencyText(int code, int language);
 /// falling wave is missing and the other two too).
 std::string CursorValuesText(const std::optional<TSpectrumSlot>& slot, int language);
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

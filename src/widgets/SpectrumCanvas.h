@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/StationSettings.h"
-#include "korvel/SpectrumScale.h"
+#include "widgets/SpectrumScale.h"
 
 class QPainter;
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// The spectrum box's picture and what is drawn on it: the image the widget blits, the grid and
 /// curves, the scan marker and the two pointer lines. The marker and the pointer lines are drawn
@@ -80,4 +80,4 @@ private:
     std::unordered_map<int, std::vector<QPoint>> steepLines_;
 };
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

@@ -1,9 +1,9 @@
-#include "korvel/RangeSelection.h"
+#include "widgets/RangeSelection.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 /// Frequency codes are 16-bit in the meter; the widened end must stay below the largest one.
@@ -33,4 +33,4 @@ TRangeSelection TRangeSelection::FromDrag(int downCode, int upCode) {
     return {start, end};
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

@@ -1,4 +1,4 @@
-#include "korvel/SpectrumView.h"
+#include "widgets/SpectrumView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -12,16 +12,16 @@
 #include <cstdlib>
 
 #include "common/TranslatedTexts.h"
-#include "korvel/RangeSelection.h"
-#include "korvel/SpectrumActions.h"
-#include "korvel/SpectrumReadouts.h"
 #include "meter1/RegisterMap.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/WindowsColour.h"
+#include "widgets/RangeSelection.h"
+#include "widgets/SpectrumActions.h"
+#include "widgets/SpectrumReadouts.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 const char kPictureFilter[] = "*.png (*.png);;*.bmp (*.bmp)";
@@ -350,4 +350,4 @@ void TSpectrumView::contextMenuEvent(QContextMenuEvent* event) {
         actions_->PopupMenu->popup(event->globalPos());
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

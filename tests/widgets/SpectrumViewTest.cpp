@@ -15,15 +15,15 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/SpectrumActions.h"
-#include "korvel/SpectrumSlot.h"
-#include "korvel/SpectrumView.h"
-#include "korvel/VisirPanel.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowsColour.h"
+#include "widgets/SpectrumActions.h"
+#include "widgets/SpectrumSlot.h"
+#include "widgets/SpectrumView.h"
+#include "widgets/VisirPanel.h"
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 constexpr int kWidth = 1000;
@@ -474,4 +474,4 @@ TEST_F(SpectrumViewTest, PopupMenuOffersTheViewActionsInOrder) {
 }
 
 }  // namespace
-}  // namespace zid::korvel
+}  // namespace zid::widgets

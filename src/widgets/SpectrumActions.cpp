@@ -1,4 +1,4 @@
-#include "korvel/SpectrumActions.h"
+#include "widgets/SpectrumActions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 // The graph picture's caption stays in Russian in every language, as the station always had it.
@@ -81,4 +81,4 @@ void TSpectrumActions::ApplyLanguage(int language) {
     texts_.Apply(language);
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets
