@@ -48,6 +48,24 @@ void TSpectrumCanvas::Redraw(int width, int height) {
         if (slot && slot->IsDrawable())
             DrawPointWith(painter, code);
     }
+    DrawExtraSeries(painter);
+}
+
+void TSpectrumCanvas::DrawExtraSeries(QPainter& painter) {
+    constexpr double kMark = 2;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TSpectrumSeries& series : extra_) {
+        std::vector<QPointF> points;
+        for (const QPointF& point : series.Points)
+            points.push_back({scale_.XAt(point.x()), scale_.YAt(point.y())});
+        painter.setPen(series.Colour);
+        painter.setBrush(Qt::NoBrush);
+        if (points.size() > 1)
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        if (series.PointMarks)
+            for (const QPointF& point : points)
+                painter.drawRect(QRectF(point.x() - kMark, point.y() - kMark, 2 * kMark, 2 * kMark));
+    }
 }
 
 void TSpectrumCanvas::DrawBackground(QPainter& painter) {

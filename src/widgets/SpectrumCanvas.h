@@ -10,6 +10,7 @@
 
 #include "common/StationSettings.h"
 #include "widgets/SpectrumScale.h"
+#include "widgets/SpectrumSeries.h"
 
 class QPainter;
 
@@ -27,6 +28,9 @@ public:
     /// 12000 × 4 values (code, falling, reflected, attenuation per slot); not owned, must outlive
     /// the canvas or be replaced. A shorter span reads as empty slots beyond its end.
     void SetSpectrum(std::span<const uint16_t> image) { spectrum_ = image; }
+    /// Lines drawn over the curves by every full redraw; an empty list removes them.
+    void SetExtraSeries(std::vector<TSpectrumSeries> series) { extra_ = std::move(series); }
+    const std::vector<TSpectrumSeries>& ExtraSeries() const { return extra_; }
     std::span<const uint16_t> Spectrum() const { return spectrum_; }
 
     /// Background, border, grid with labels and every drawable slot of the view, at `size`. Forgets
@@ -60,6 +64,7 @@ private:
 
     void DrawBackground(QPainter& painter);
     void DrawGrid(QPainter& painter);
+    void DrawExtraSeries(QPainter& painter);
     QRect DrawPointWith(QPainter& painter, int code);
     QRect DrawDots(const TPlottedPoint& point);
     QRect DrawJoined(QPainter& painter, const TPlottedPoint& point);
@@ -71,6 +76,7 @@ private:
 
     const common::TNdxCfg& cfg_;
     std::span<const uint16_t> spectrum_;
+    std::vector<TSpectrumSeries> extra_;
     QImage image_;
     TSpectrumScale scale_;
     std::optional<TPlottedPoint> previous_;

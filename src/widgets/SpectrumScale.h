@@ -29,6 +29,9 @@ public:
     TSpectrumScale(int width, int height, int viewMin, int viewMax, int zoom);
 
     int X(int code) const;
+    /// Unrounded and unlimited, for lines between slots: a fractional code, any count.
+    double XAt(double code) const { return (code - range_.Min) * sx_; }
+    double YAt(double value) const { return (kTopCount - value) * sy_; }
     /// Limited to the row Height − 2; values above 4095 give rows above the box (clipped there).
     int Y(int value) const;
     /// The frequency code under column x: round(x / sx) + view minimum.

@@ -28,6 +28,9 @@ public:
 
     /// The spectrum image: 12000 × 4 values (see TSpectrumCanvas::SetSpectrum); not owned.
     void SetSpectrum(std::span<const uint16_t> image);
+    /// Lines over the curves (see TSpectrumCanvas::SetExtraSeries); shown from the next redraw.
+    void SetExtraSeries(std::vector<TSpectrumSeries> series) { canvas_.SetExtraSeries(std::move(series)); }
+    const std::vector<TSpectrumSeries>& ExtraSeries() const { return canvas_.ExtraSeries(); }
     /// The meter image (234 registers); its scan start and step (registers 24, 26) snap the cursor
     /// while the mouse moves. Not owned; an image shorter than 27 registers means no snapping.
     void SetMeterRegisters(std::span<const uint16_t> registers) { registers_ = registers; }

@@ -107,6 +107,23 @@ protected:
     std::unique_ptr<TRecordingView> view_;
 };
 
+TEST_F(SpectrumViewTest, ExtraSeriesAreDrawnByEveryRedrawUntilRemoved) {
+    const QColor lime(0, 255, 0);
+    // A vertical line at code 6000 from count 1000 to 3000 and a marked point pair across it.
+    view_->SetExtraSeries(
+        {{lime, false, {{6000, 1000}, {6000, 3000}}}, {lime, true, {{3000, 500}, {9000, 500}}}});
+    view_->Redraw();
+    const int x = view_->Scale().X(6000);
+    const QRect column(x, view_->Scale().Y(2800), 1, view_->Scale().Y(1200) - view_->Scale().Y(2800));
+    EXPECT_EQ(CountColour(0x00FF00, column), column.height());
+    EXPECT_GT(CountColour(0x00FF00, QRect(view_->Scale().X(3000) - 2, view_->Scale().Y(500) - 2, 5, 5)), 4);
+    view_->Redraw();
+    EXPECT_EQ(CountColour(0x00FF00, column), column.height());
+    view_->SetExtraSeries({});
+    view_->Redraw();
+    EXPECT_EQ(CountColour(0x00FF00), 0);
+}
+
 TEST_F(SpectrumViewTest, EmptySpectrumDrawsBackgroundGridAndLabelsOnly) {
     ASSERT_EQ(view_->Image().size(), QSize(kWidth, kHeight));
     EXPECT_EQ(Px(100, 100), Rgb(Colours().BackGround));
