@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeView>
@@ -20,6 +21,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "widgets/GraphForm.h"
+#include "widgets/RangeSelection.h"
 #include "widgets/SpectrumActions.h"
 #include "widgets/SpectrumView.h"
 
@@ -28,6 +30,7 @@ namespace zid::lirast {
 namespace {
 
 constexpr int kRecentFolders = 20;
+constexpr int kHighestViewMHz = 1200;
 const char* const kLanguages[] = {"English", "Russian", "German", "Chinese"};
 
 /// Windows colour values (0x00BBGGRR) of the viewer's chart: black background, white labels,
@@ -124,12 +127,22 @@ QWidget* TSpectrViewForm::BuildSpectrumArea() {
     view_->setMinimumSize(400, 250);
     column->addWidget(view_, 1);
     auto* strip = new QHBoxLayout;
+    minView_ = new QSpinBox;
+    maxView_ = new QSpinBox;
+    for (QSpinBox* bound : {minView_, maxView_}) {
+        bound->setRange(0, kHighestViewMHz);
+        bound->setSingleStep(widgets::kViewStepMHz);
+    }
+    strip->addWidget(minView_);
     for (size_t k = 0; k < pointerLabels_.size(); ++k) {
         pointerLabels_[k] = new QLabel;
         strip->addWidget(pointerLabels_[k]);
     }
     pairLabel_ = new QLabel;
     strip->addWidget(pairLabel_, 1);
+    strip->addWidget(maxView_);
+    connect(minView_, &QSpinBox::valueChanged, this, [this] { SetViewRange(); });
+    connect(maxView_, &QSpinBox::valueChanged, this, [this] { SetViewRange(); });
     column->addLayout(strip);
     connect(view_, &widgets::TSpectrumView::PointerChanged, this,
             [this](int pointer, int code, const QString&, const QString&) { ShowPointer(pointer, code); });
@@ -138,8 +151,21 @@ QWidget* TSpectrViewForm::BuildSpectrumArea() {
     connect(view_, &widgets::TSpectrumView::ViewRangeChanged, this, [this](int minMHz, int maxMHz) {
         settings_.MinViewFreq = minMHz;
         settings_.MaxViewFreq = maxMHz;
+        const QSignalBlocker blockMin(minView_), blockMax(maxView_);
+        minView_->setValue(minMHz);
+        maxView_->setValue(maxMHz);
     });
     return area;
+}
+
+// Stored spectra reach up to the end of the display's image, so the viewer's bounds are not held
+// to the station's spin edit limits; reversed or equal bounds are the display's to mend.
+void TSpectrViewForm::SetViewRange() {
+    settings_.MinViewFreq = minView_->value();
+    settings_.MaxViewFreq = maxView_->value();
+    display_.ViewMin = minView_->value() * 10;
+    display_.ViewMax = maxView_->value() * 10;
+    view_->Redraw();
 }
 
 void TSpectrViewForm::BuildMenus() {
@@ -192,9 +218,14 @@ void TSpectrViewForm::ApplySettings() {
     display_.VisKoord1 = static_cast<uint16_t>(std::clamp(settings_.Visir1Position * 10, 0.0, 11999.0));
     display_.VisKoord2 = static_cast<uint16_t>(std::clamp(settings_.Visir2Position * 10, 0.0, 11999.0));
     display_.WorkDir = settings_.WorkDir;
+    {
+        const QSignalBlocker blockMin(minView_), blockMax(maxView_);
+        minView_->setValue(static_cast<int>(settings_.MinViewFreq));
+        maxView_->setValue(static_cast<int>(settings_.MaxViewFreq));
+    }
     mainSplit_->setSizes({settings_.VerticalSplitter, 1400 - settings_.VerticalSplitter});
     browserSplit_->setSizes({settings_.HorizontalSplitter, 900 - settings_.HorizontalSplitter});
-    rightSplit_->setSizes({900 - settings_.HorizontalSplitter2, settings_.HorizontalSplitter2});
+    rightSplit_->setSizes({settings_.HorizontalSplitter2, 900 - settings_.HorizontalSplitter2});
     bottomSplit_->setSizes({1000 - settings_.VerticalSplitter2, settings_.VerticalSplitter2});
     const common::TWindowPlacement& p = settings_.Position;
     if (p.Width > 0 && p.Height > 0)
@@ -228,7 +259,7 @@ void TSpectrViewForm::SaveSettings() {
     settings_.Visir2Visible = display_.Visir2;
     settings_.VerticalSplitter = mainSplit_->sizes().value(0);
     settings_.HorizontalSplitter = browserSplit_->sizes().value(0);
-    settings_.HorizontalSplitter2 = rightSplit_->sizes().value(1);
+    settings_.HorizontalSplitter2 = rightSplit_->sizes().value(0);
     settings_.VerticalSplitter2 = bottomSplit_->sizes().value(1);
     settings_.Position = {y(), x(), height(), width(), isVisible(), 0, 0};
     settings_.MinWindow.Top = findRes_->y();

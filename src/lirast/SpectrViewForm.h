@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QFileSystemModel;
 class QLabel;
 class QListWidget;
+class QSpinBox;
 class QSplitter;
 class QTreeView;
 
@@ -78,6 +79,7 @@ private:
     void LoadFile(const QString& path);
     void ShowFileValues();
     void ShowPointer(int pointer, int code);
+    void SetViewRange();
     void SavePicture();
     void SetCaption(const QString& text);
     void ShowError(const std::string& text);
@@ -105,6 +107,8 @@ private:
     widgets::TGraphForm* graph_ = nullptr;
     std::array<QLabel*, 2> pointerLabels_{};
     QLabel* pairLabel_ = nullptr;
+    QSpinBox* minView_ = nullptr;
+    QSpinBox* maxView_ = nullptr;
     std::array<QLabel*, 7> status_{};
     QAction* showResTool_ = nullptr;
     QAction* showPointers_ = nullptr;

@@ -47,7 +47,7 @@ QLineEdit* TViewerPanel::AddField(const QString& name) {
     auto* field = new QLineEdit;
     field->setReadOnly(true);
     field->setObjectName(name);
-    field->setMinimumWidth(90);
+    field->setMinimumWidth(120);
     fields_.emplace_back(name, field);
     return field;
 }
@@ -146,6 +146,7 @@ QString TViewerPanel::CurrentOutputText(int page, const QString& name) const {
 
 void TViewerPanel::ApplyLanguage(int language) {
     texts_.Apply(language);
+    grid_->resizeColumnToContents(0);
 }
 
 }  // namespace zid::lirast
