@@ -78,6 +78,7 @@ private:
     void ClearShown();
     void LoadFile(const QString& path);
     void ShowFileValues();
+    void ShowChecksum();
     void ShowPointer(int pointer, int code);
     void SetViewRange();
     void SavePicture();

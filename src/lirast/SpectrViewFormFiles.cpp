@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "calib/Calibration.h"
+#include "common/DescriptMenager.h"
 #include "common/MessageTables.h"
 #include "lirast/FindResForm.h"
 #include "lirast/ResultTexts.h"
@@ -17,6 +19,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
+#include "platform/Version.h"
 #include "widgets/GraphForm.h"
 #include "widgets/SpectrumView.h"
 
@@ -24,7 +27,6 @@ namespace zid::lirast {
 
 namespace {
 
-const char* const kCaption = "Lirast 4.3 - ";
 const char* const kWorkbench = "Brennic";
 
 QString T1(int entry, int language) {
@@ -146,6 +148,33 @@ void TSpectrViewForm::ShowFileValues() {
         for (size_t k = 0; k < status_.size(); ++k)
             status_[k]->setText(QString::fromStdString(fields.StatusPanels[k]));
     }
+    ShowChecksum();
+}
+
+/// Status panel 6: the checksum of the file's active table set and its description.
+void TSpectrViewForm::ShowChecksum() {
+    std::optional<uint16_t> checksum;
+    if (file_.Version == TViewerFile::Format::Version2) {
+        const int active = file_.Registers[33];
+        if (895 + active < kPrecisionFlag)
+            checksum = file_.Registers[static_cast<size_t>(895 + active)];
+    } else {
+        calib::TCalibration calibration;
+        try {
+            if (calibration.LoadFromConfigFile(filePath_.toStdString(), settings_.Language))
+                checksum = calibration.CheckSum();
+        } catch (const platform::FileError&) {
+            // Already reported when the file itself was read.
+        }
+    }
+    if (!checksum) {
+        status_[6]->clear();
+        return;
+    }
+    const common::TDescriptMenager descriptions(platform::JoinPath(context_.SettingsDir, "TabDescr.ini"));
+    status_[6]->setText(QString::fromStdString(
+        common::MessageText(common::MessageTable::T1, 112, settings_.Language) + "=" +
+        std::to_string(*checksum) + " (" + descriptions.TableDescription(*checksum) + ")"));
 }
 
 void TSpectrViewForm::ShowPointer(int pointer, int code) {
@@ -184,7 +213,7 @@ void TSpectrViewForm::SavePicture() {
 }
 
 void TSpectrViewForm::SetCaption(const QString& text) {
-    setWindowTitle(kCaption + text);
+    setWindowTitle(QString("Lirast %1 - ").arg(platform::SuiteVersion()) + text);
 }
 
 void TSpectrViewForm::ShowError(const std::string& text) {

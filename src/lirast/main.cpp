@@ -8,23 +8,25 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/QtTimerService.h"
+#include "platform/Version.h"
 
 namespace {
 
 const char kDescription[] =
-    "Lirast 4.3, the spectrum viewer: browses a folder of stored meter configuration files (*.cfg,\n"
+    "Lirast, the spectrum viewer: browses a folder of stored meter configuration files (*.cfg,\n"
     "both versions), shows the chosen file's spectrum, values and moisture graph, searches the\n"
     "resonance with eight methods and starts the calibration workbench Brennic on the file.\n"
     "\n"
-    "Settings are kept in Lirast.ini beside the program when that directory is writable, else in\n"
-    "~/.config/ziduriva; the environment variable ZIDURIVA_CONFIG_DIR names another directory.";
+    "Settings are kept in Lirast.ini in ~/.config/ziduriva when the program is installed, beside\n"
+    "a copy of the program in a writable directory; the environment variable ZIDURIVA_CONFIG_DIR\n"
+    "names another directory (it is created when missing).";
 
 /// The argument, or empty. Parsed before the window system is reached, so that --help and
 /// --version also work without a display.
 QString ParseCommandLine(int argc, char** argv) {
     QCoreApplication probe(argc, argv);
     QCoreApplication::setApplicationName("Lirast");
-    QCoreApplication::setApplicationVersion("4.3");
+    QCoreApplication::setApplicationVersion(zid::platform::SuiteVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();

@@ -62,7 +62,8 @@ void WriteStationFile(const std::string& path, int stepCodes, bool withSpectrum 
 void WriteManagerFile(const std::string& path) {
     platform::IniFile ini = platform::IniFile::FromText(
         path,
-        "[Configuration]\nVersion=2\n[Registers]\n0=12345\n290=32768\n261=8000\n262=2000\n263=100\n"
+        "[Configuration]\nVersion=2\n[Registers]\n0=12345\n33=2\n290=32768\n261=8000\n262=2000\n263=100\n"
+        "[Tables]\n897=15123\n"
         "[Image]\n800000=3000,2000,3000\n800100=3000,2000,2900\n[Graph]\nG0=1000,12345\n");
     ini.UpdateFile();
 }
@@ -76,6 +77,9 @@ protected:
         station_ = Path("station.cfg");
         WriteStationFile(station_, 5);
         WriteManagerFile(Path("manager.cfg"));
+        platform::IniFile descriptions =
+            platform::IniFile::FromText(Path("TabDescr.ini"), "[TableDescription]\n15123=Wheat\n");
+        descriptions.UpdateFile();
     }
 
     std::string Path(const std::string& name) const {
@@ -111,6 +115,7 @@ TEST_F(ViewerWindowTest, OpensTheFileNamedOnTheCommandLine) {
     EXPECT_EQ(w.Panel().FieldText("Temperature"), "t=23°C");
     EXPECT_EQ(w.Panel().FieldText("ScanStep"), "0.5");
     EXPECT_EQ(w.StatusText(0), "Addr: 5");
+    EXPECT_EQ(w.StatusText(6).left(9), "Checksum=");
     EXPECT_EQ(w.FileList()->count(), 2);
     EXPECT_TRUE(w.Panel().WorkbenchButton()->isEnabled());
     EXPECT_EQ(w.File().Spectrum.size(), 401u);
@@ -138,6 +143,7 @@ TEST_F(ViewerWindowTest, PrecisionFlagDoesNotLeakToTheNextFile) {
     TSpectrViewForm& w = Open(station_);
     Choose("manager.cfg");
     EXPECT_TRUE(w.File().Precise());
+    EXPECT_EQ(w.StatusText(6), "Checksum=15123 (Wheat)");
     ASSERT_EQ(w.Graph().Points().size(), 1u);
     EXPECT_DOUBLE_EQ(w.Graph().Points()[0].Moisture, 12.345);
     Choose("station.cfg");
