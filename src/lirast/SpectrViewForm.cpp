@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -70,6 +71,10 @@ void TSpectrViewForm::BuildWindow() {
     graph_ = new widgets::TGraphForm(context_.Timers, [] { return std::nullopt; });
     graph_->SetSampling(false);
     graph_->setWindowFlags(Qt::Widget);
+    graph_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* graphPicture = new QAction(QString::fromUtf8("Сохранить график как картинку..."), graph_);
+    connect(graphPicture, &QAction::triggered, this, [this] { SaveGraphPicture(); });
+    graph_->addAction(graphPicture);
     bottomSplit_->addWidget(graph_);
     rightSplit_->addWidget(bottomSplit_);
     mainSplit_->addWidget(rightSplit_);
@@ -107,7 +112,17 @@ QWidget* TSpectrViewForm::BuildBrowser() {
             recentBox_->addItem(QString::fromStdString(folder));
     };
     recentFolders_.OnChanged();
-    column->addWidget(recentBox_);
+    auto* tools = new QHBoxLayout;
+    for (int step : {-1, 1}) {
+        auto* button = new QToolButton;
+        button->setArrowType(step < 0 ? Qt::LeftArrow : Qt::RightArrow);
+        texts_.AddHint(button, step < 0 ? 206 : 207);
+        connect(button, &QToolButton::clicked, this, [this, step] { StepFolder(step); });
+        tools->addWidget(button);
+    }
+    tools->addWidget(recentBox_, 1);
+    texts_.AddHint(recentBox_, 208);
+    column->addLayout(tools);
     fileList_ = new QListWidget;
     fileList_->setObjectName("FileList");
     connect(fileList_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
@@ -115,6 +130,7 @@ QWidget* TSpectrViewForm::BuildBrowser() {
             ChooseFile(QString::fromStdString(platform::JoinPath(settings_.WorkDir, name.toStdString())));
     });
     column->addWidget(fileList_);
+    BuildListMenu();
     browserSplit_->addWidget(lower);
     return browserSplit_;
 }

@@ -43,6 +43,8 @@ public:
     void ChooseFolder(const QString& folder);
     /// Clears everything shown and loads the file (a click in the file list).
     void ChooseFile(const QString& path);
+    /// "Переименовать...": asks for the file's new name; the extension stays.
+    void RenameFile();
     /// Runs the resonance search with the tool's settings on the spectrum shown.
     void Search();
     /// "Калибровочные таблицы...": starts the workbench on the file shown.
@@ -81,6 +83,10 @@ private:
     void ShowChecksum();
     void ShowPointer(int pointer, int code);
     void SetViewRange();
+    void BuildListMenu();
+    void StepFolder(int step);
+    void ShowFolder(const QString& folder);
+    void SaveGraphPicture();
     void SavePicture();
     void SetCaption(const QString& text);
     void ShowError(const std::string& text);

@@ -67,6 +67,11 @@ void TSpectrViewForm::HandleArgument() {
 }
 
 void TSpectrViewForm::ChooseFolder(const QString& folder) {
+    ShowFolder(folder);
+    recentFolders_.AddFile(settings_.WorkDir);
+}
+
+void TSpectrViewForm::ShowFolder(const QString& folder) {
     settings_.WorkDir = folder.toStdString();
     display_.WorkDir = settings_.WorkDir;
     {
@@ -75,7 +80,6 @@ void TSpectrViewForm::ChooseFolder(const QString& folder) {
         const QDir dir(folder);
         fileList_->addItems(dir.entryList({"*.cfg"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     }
-    recentFolders_.AddFile(settings_.WorkDir);
     SetCaption(folder);
     const QModelIndex index = folders_->index(folder);
     if (index.isValid())

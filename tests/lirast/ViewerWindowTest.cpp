@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -226,6 +227,24 @@ TEST_F(ViewerWindowTest, WorkbenchStartsOnTheFileShownOrSaysWhyNot) {
     w.Panel().WorkbenchButton()->click();
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0], "Brennic: not found");
+}
+
+TEST_F(ViewerWindowTest, RenameKeepsTheExtensionAndRefusesOtherFolders) {
+    TSpectrViewForm& w = Open(station_);
+    Choose("station.cfg");
+    dialogs_.QueueText("renamed.txt");
+    w.RenameFile();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("renamed.cfg"))));
+    EXPECT_EQ(w.FileList()->currentItem()->text(), "renamed.cfg");
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    for (const char* typed : {"../escaped", "manager"}) {
+        dialogs_.QueueText(typed);
+        w.RenameFile();
+        EXPECT_EQ(dialogs_.Messages().back(), "Ошибка переименования файла.") << typed;
+        EXPECT_EQ(w.FileList()->currentItem()->text(), "renamed.cfg");
+    }
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("manager.cfg"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("../escaped.cfg"))));
 }
 
 TEST_F(ViewerWindowTest, LanguageRetitlesTheWindows) {
