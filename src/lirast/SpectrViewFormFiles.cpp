@@ -146,12 +146,15 @@ void TSpectrViewForm::LoadFile(const QString& path) {
 }
 
 void TSpectrViewForm::ShowFileValues() {
-    if (file_.Version == TViewerFile::Format::Version1) {
-        const TViewerFields fields = FirstGenerationFields(file_, settings_.Language);
-        panel_->Show(fields);
-        for (size_t k = 0; k < status_.size(); ++k)
-            status_[k]->setText(QString::fromStdString(fields.StatusPanels[k]));
-    }
+    const common::TDescriptMenager descriptions(platform::JoinPath(context_.SettingsDir, "TabDescr.ini"));
+    const TViewerFields fields = file_.Version == TViewerFile::Format::Version1
+                                     ? FirstGenerationFields(file_, settings_.Language)
+                                     : SecondGenerationFields(file_, settings_.Language, [&](uint16_t crc) {
+                                           return descriptions.TableDescription(crc);
+                                       });
+    panel_->Show(fields);
+    for (size_t k = 0; k < status_.size(); ++k)
+        status_[k]->setText(QString::fromStdString(fields.StatusPanels[k]));
     ShowChecksum();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lirast/ViewerFile.h"
 
@@ -20,6 +23,13 @@ struct TCurrentOutputPage {
     bool operator==(const TCurrentOutputPage&) const = default;
 };
 
+/// A row of a second-generation file's table collection.
+struct TCollectionRow {
+    std::string Number, Crc, Comment, CorrW, CorrK, Density;
+    bool operator==(const TCollectionRow&) const = default;
+};
+inline constexpr int kCollectionRows = 56;
+
 /// Every text the main window shows for a file, in the chosen language.
 struct TViewerFields {
     std::string Moisture, Temperature, Koef, Level;
@@ -31,10 +41,15 @@ struct TViewerFields {
     std::array<std::string, kStatusPanels> StatusPanels;
     std::array<std::string, kAlgorithmRows> AlgorithmValues;
     std::array<TCurrentOutputPage, 2> CurrentOutputs;
+    std::vector<TCollectionRow> Collection;  ///< second generation: one row per stored table set
 };
 
 /// The fields of a first-generation (version 1) file.
 TViewerFields FirstGenerationFields(const TViewerFile& file, int language);
+/// The fields of a second-generation (version 2) file; the table descriptions come from
+/// `describe` (checksum to text).
+TViewerFields SecondGenerationFields(const TViewerFile& file, int language,
+                                     const std::function<std::string(uint16_t)>& describe);
 
 /// Scan start and step of a file in frequency codes (0.1 MHz), for the pointers' snapping; a step
 /// of 0 when the file holds none.

@@ -90,6 +90,17 @@ QWidget* TViewerPanel::CurrentOutputPages() {
             column->addWidget(AddField(QString("Output%1%2").arg(page + 1).arg(name)));
         pages->addTab(sheet, QString::fromUtf8(titles[page]));
     }
+    collection_ = new QTableWidget(kCollectionRows, 6);
+    collection_->setObjectName("CollectionGrid");
+    collection_->setHorizontalHeaderLabels({"N", "CRC", QString::fromUtf8("Комментарий"),
+                                            QString::fromUtf8("Корр. W"), QString::fromUtf8("Коpp. k"),
+                                            QString::fromUtf8("Плотность")});
+    collection_->verticalHeader()->hide();
+    collection_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < kCollectionRows; ++r)
+        for (int c = 0; c < 6; ++c)
+            collection_->setItem(r, c, new QTableWidgetItem);
+    pages->addTab(collection_, QString::fromUtf8("Коллекция"));
     return pages;
 }
 
@@ -117,6 +128,15 @@ void TViewerPanel::Show(const TViewerFields& f) {
         findChild<QLineEdit*>(name)->setText(Q(*value));
     for (int r = 0; r < kAlgorithmRows; ++r)
         grid_->item(r, 1)->setText(Q(f.AlgorithmValues[static_cast<size_t>(r)]));
+    for (int r = 0; r < kCollectionRows; ++r) {
+        const TCollectionRow row = static_cast<size_t>(r) < f.Collection.size()
+                                       ? f.Collection[static_cast<size_t>(r)]
+                                       : TCollectionRow{};
+        const std::string* cells[] = {&row.Number, &row.Crc,   &row.Comment,
+                                      &row.CorrW,  &row.CorrK, &row.Density};
+        for (int c = 0; c < 6; ++c)
+            collection_->item(r, c)->setText(Q(*cells[c]));
+    }
     for (int page = 0; page < 2; ++page) {
         const TCurrentOutputPage& output = f.CurrentOutputs[static_cast<size_t>(page)];
         const QString prefix = QString("Output%1").arg(page + 1);

@@ -27,6 +27,7 @@ public:
     QString FieldText(const QString& name) const;
     QString AlgorithmValue(int row) const;
     QString CurrentOutputText(int page, const QString& name) const;
+    QTableWidget* CollectionGrid() const { return collection_; }
 
 private:
     QLineEdit* AddField(const QString& name);
@@ -36,6 +37,7 @@ private:
 
     std::vector<std::pair<QString, QLineEdit*>> fields_;
     QTableWidget* grid_ = nullptr;
+    QTableWidget* collection_ = nullptr;
     QPushButton* workbench_ = nullptr;
     common::TranslatedTexts texts_;
 };

@@ -166,3 +166,48 @@ TEST_F(ViewerFileTest, PointerTextsAndDisplayImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewerFileTest, SecondGenerationFields) {
+    // Precision flag set: moisture codes in thousandths.
+    const IniFile ini = IniFile::FromText(
+        "manager.cfg",
+        "[Configuration]\nVersion=2\n[Registers]\n0=12345\n3=3137\n4=2\n6=1\n7=34464\n8=14\n9=16560\n"
+        "10=14\n11=16561\n12=1500\n13=1400\n14=900\n15=3500\n16=10\n17=2000\n19=321\n20=2960\n33=1\n"
+        "257=4242\n258=7\n261=8000\n262=2000\n263=100\n268=3\n271=30\n290=32768\n292=13\n293=28928\n"
+        "296=513\n297=32768\n298=2730\n299=3730\n300=1\n302=5000\n303=20000\n"
+        "[Corrections]\n350=65036\n351=5\n[MoistureShifts]\n462=65436\n"
+        "[Densities]\n406=7525\n[Tables]\n896=15123\n897=777\n");
+    const TViewerFile file = ReadViewerFile(ini);
+    ASSERT_TRUE(file.Precise());
+    const TViewerFields f =
+        SecondGenerationFields(file, 0, [](uint16_t crc) { return crc == 15123 ? "Wheat" : "-"; });
+    EXPECT_EQ(f.Moisture, "12.345 %");
+    EXPECT_EQ(f.Temperature, "t=23.0°C");
+    EXPECT_EQ(f.Koef, "1.00000");                       // 100000 in the pair 6:7
+    EXPECT_EQ(f.AvgResonanceFrequency, "934.064 MHz");  // 14 * 65536 + 16560 kHz
+    EXPECT_EQ(f.ResonanceF, "f=934.065 MHz");
+    EXPECT_EQ(f.CalibrationFrequency, "880.896 MHz");
+    EXPECT_EQ(f.ScanStep, "0.100");
+    EXPECT_EQ(f.ScanBottom, "800.000");
+    EXPECT_EQ(f.ScanTop, "1000.000");
+    EXPECT_EQ(f.MinimumF, "f=801.000 MHz");
+    EXPECT_EQ(f.MaximumF, "f=1000.000 MHz");
+    EXPECT_EQ(f.StatusPanels[0], "Addr: 7");
+    EXPECT_EQ(f.StatusPanels[1], "Ver.: 65.2");
+    EXPECT_EQ(f.StatusPanels[2], "s/n: 4242");
+    EXPECT_EQ(f.StatusPanels[4], "Corr.W=-0.100%  Corr.k=-0.00500");
+    EXPECT_EQ(f.StatusPanels[5], "Calibration 1(2)");
+    EXPECT_EQ(f.AlgorithmValues[0], "3");
+    EXPECT_EQ(f.AlgorithmValues[7], "30");
+    // Output 1: 0..24 mA from the moisture, fixed at half the range; output 2: 4..20 mA.
+    EXPECT_EQ(f.CurrentOutputs[0], (TCurrentOutputPage{2, 1, "2.730", "3.730", "12.00"}));
+    EXPECT_EQ(f.CurrentOutputs[1], (TCurrentOutputPage{0, 1, "5.000", "20.000", "4.00"}));
+    ASSERT_EQ(f.Collection.size(), 2u);
+    EXPECT_EQ(f.Collection[0], (TCollectionRow{"1", "15123", "Wheat", "-0.100", "-0.00500", "752.5"}));
+    EXPECT_EQ(f.Collection[1].Crc, "777");
+    EXPECT_EQ(f.Collection[1].CorrK, "0.00005");
+}
+
+}  // namespace

@@ -145,10 +145,13 @@ TEST_F(ViewerWindowTest, PrecisionFlagDoesNotLeakToTheNextFile) {
     Choose("manager.cfg");
     EXPECT_TRUE(w.File().Precise());
     EXPECT_EQ(w.StatusText(6), "Checksum=15123 (Wheat)");
+    EXPECT_EQ(w.Panel().FieldText("Moisture"), "12.345 %");
+    EXPECT_EQ(w.Panel().FieldText("ScanBottom"), "800.000");
     ASSERT_EQ(w.Graph().Points().size(), 1u);
     EXPECT_DOUBLE_EQ(w.Graph().Points()[0].Moisture, 12.345);
     Choose("station.cfg");
     EXPECT_FALSE(w.File().Precise());
+    EXPECT_EQ(w.Panel().FieldText("Moisture"), "12.34 %");
     EXPECT_DOUBLE_EQ(w.Graph().Points()[0].Moisture, 12.34);
 }
 
