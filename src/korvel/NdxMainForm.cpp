@@ -16,12 +16,10 @@
 #include "korvel/LoggingControls.h"
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/StationFiles.h"
 #include "korvel/StationLogger.h"
 #include "korvel/StationReadouts.h"
-#include "korvel/VisirPanel.h"
 #include "korvel/WindowPlacing.h"
 #include "link/ModbusSlave.h"
 #include "meter1/RegisterMap.h"
@@ -31,6 +29,8 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
+#include "widgets/VisirPanel.h"
 
 namespace zid::korvel {
 namespace {
@@ -95,11 +95,11 @@ void TNdxMainForm::BuildWindow() {
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    view_ = new TSpectrumView(cfg_, context_.Dialogs, centre);
+    view_ = new widgets::TSpectrumView(cfg_, context_.Dialogs, centre);
     view_->SetSpectrum(SpectrumValues(comm_->LiveSpectrum));
     view_->SetMeterRegisters(comm_->MeterImage);
     column->addWidget(view_, 1);
-    visirPanel_ = new TVisirPanel(*view_, centre);
+    visirPanel_ = new widgets::TVisirPanel(*view_, centre);
     column->addWidget(visirPanel_);
     panel_ = new TBottomPanel(centre);
     column->addWidget(panel_);
@@ -107,11 +107,11 @@ void TNdxMainForm::BuildWindow() {
     actions_ = new TStationActions(this, view_->Actions(), texts_);
     statusBar_ = new TNdxStatusBar(this);
     setStatusBar(statusBar_);
-    connect(view_, &TSpectrumView::CursorFrequencyChanged, this,
+    connect(view_, &widgets::TSpectrumView::CursorFrequencyChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorFrequencyPanel, text); });
-    connect(view_, &TSpectrumView::CursorValuesChanged, this,
+    connect(view_, &widgets::TSpectrumView::CursorValuesChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorValuesPanel, text); });
-    connect(view_, &TSpectrumView::PointerPairChanged, this,
+    connect(view_, &widgets::TSpectrumView::PointerPairChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::PointerPairPanel, text); });
 }
 

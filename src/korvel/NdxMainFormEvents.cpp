@@ -22,7 +22,6 @@
 #include "korvel/SetComFrm.h"
 #include "korvel/SetParamsForm.h"
 #include "korvel/SpectrumSmoothing.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/StationFiles.h"
 #include "korvel/StationReadouts.h"
@@ -32,6 +31,7 @@
 #include "platform/Paths.h"
 #include "tables1/TableForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
 
 namespace zid::korvel {
 namespace {

@@ -281,6 +281,11 @@ void TGraphForm::ReadPoints(const std::string& fileName) {
     ShowAllPoints();
 }
 
+void TGraphForm::ShowPoints(std::vector<TGraphPoint> points) {
+    sampler_.SetPoints(std::move(points));
+    ShowAllPoints();
+}
+
 void TGraphForm::ApplyLanguage(int language) {
     texts_.Apply(language);
 }

@@ -73,6 +73,8 @@ public:
     /// Replaces the graph by the points of section "Graph" (the sample counter stays). A value
     /// that is not two integers throws platform::ConvertError; the points before it are shown.
     void ReadPoints(const std::string& fileName);
+    /// Replaces the graph by `points` (a stored graph the owner has read itself).
+    void ShowPoints(std::vector<TGraphPoint> points);
 
     const std::vector<TGraphPoint>& Points() const { return sampler_.Points(); }
     int SampleCount() const { return sampler_.SampleCount(); }

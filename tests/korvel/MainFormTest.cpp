@@ -28,7 +28,6 @@
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
 #include "korvel/SetComFrm.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "link/ModbusFrame.h"
 #include "link/ModbusSlave.h"
@@ -46,6 +45,7 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
 
 namespace zid::korvel {
 namespace {
@@ -239,7 +239,7 @@ TEST_F(StationTest, LiveSpectrumPointsReachTheDisplay) {
     Run(5000);
     const meter1::TSpectrumImage& spectrum = Comm().LiveSpectrum;
     ASSERT_GT(spectrum.MeasuredCount(), 0);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     const QColor falling = platform::FromWindowsColour(Main().Config().DisplayColors.Fall);
     int drawn = 0, measured = 0;
     for (const meter1::TSpectrumPoint& point : spectrum) {
@@ -270,7 +270,7 @@ TEST_F(StationTest, FastSpectrumStreamsTheSweepAndReceiveEndsIt) {
     ASSERT_TRUE(first.HasValue());
     EXPECT_NE(first.Reflected, meter1::kNoValue);
     EXPECT_NE(first.Attenuation, meter1::kNoValue);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     EXPECT_EQ(view.Image().pixelColor(view.Scale().X(code), view.Scale().Y(first.Falling)),
               platform::FromWindowsColour(Main().Config().DisplayColors.Fall));
 
@@ -629,7 +629,7 @@ TEST_F(StationTest, ConnectionWindowAppliesThePortAndRestartsTheCycle) {
 TEST_F(StationTest, ColourWindowRepaintsTheSpectrumOnOkOnly) {
     Start();
     Run(1000);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     // Left of the sweep and between two grid lines: background only.
     const QPoint corner(view.Image().width() / 6, view.Image().height() * 3 / 8);
     const QColor before = view.Image().pixelColor(corner);
