@@ -11,6 +11,7 @@ namespace zid::meter2 {
 namespace {
 
 constexpr uint8_t kExceptionBit = 0x80;
+constexpr size_t kExceptionLength = 5;    // address, function | 0x80, code, CRC
 constexpr size_t kChunkHeaderLength = 7;  // address, function, first index, step, n
 
 void AppendWord(std::vector<uint8_t>& frame, uint16_t value) {
@@ -92,7 +93,15 @@ std::vector<uint8_t> SpectrumReply(uint8_t address, uint16_t firstIndex, uint16_
 }
 
 TReplyCheck CheckReply(uint8_t function, uint16_t count, const uint8_t* frame, size_t length) {
-    if (frame == nullptr || length < kMinReplyLength || length > kMaxReplyLength)
+    if (frame == nullptr || length > kMaxReplyLength)
+        return Wrong(link::kWrongAnswerLength);
+    // The meter's exception reply is five bytes; its code is worth more than "too short".
+    if (length == kExceptionLength && (frame[1] & kExceptionBit) && link::CheckCrc(frame, 3))
+        return Wrong(frame[2]);
+    // A read of one register has a correct reply of seven bytes.
+    const bool shortRead =
+        function == 3 && length == link::ReadAnswerLength(count) && length >= kExceptionLength;
+    if (length < kMinReplyLength && !shortRead)
         return Wrong(link::kWrongAnswerLength);
     if (!link::CheckCrc(frame, length - 2))
         return Wrong(link::kCrcError);
@@ -123,7 +132,7 @@ size_t ExpectedReplyLength(uint8_t function, uint16_t count, const uint8_t* fram
     if (length < 2)
         return 0;
     if (frame[1] & kExceptionBit)
-        return 5;
+        return kExceptionLength;
     switch (function) {
         case 3:
             return link::ReadAnswerLength(count);

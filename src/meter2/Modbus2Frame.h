@@ -15,7 +15,7 @@ namespace zid::meter2 {
 
 /// The largest reply the frame buffer takes; a longer one is judged wrong as a whole.
 inline constexpr size_t kMaxReplyLength = 255;
-/// Shorter replies are wrong (an exception reply of 5 bytes included).
+/// Shorter replies are wrong, but for an exception reply and the reply to a read of one register.
 inline constexpr size_t kMinReplyLength = 8;
 /// Bytes of a table write request and of a table read reply.
 inline constexpr size_t kTableFrameLength = kTableImageSize + 6;
@@ -50,11 +50,13 @@ struct TReplyCheck {
 };
 
 /// Judges `length` bytes (the whole reply, however long) as the reply to a request of `function`
-/// that asked for `count` registers (function 3). Under 8 or over 255 bytes 252; bad CRC 253;
-/// bit 7 set in the function byte the exception code; another function 253; a function-3 reply
-/// whose byte count or length disagrees with the count asked for 252; a 0x44 reply that is not
-/// 254 bytes or names a table above 56, a 0x47 reply announcing more than 41 points or carrying
-/// other than its points 252. Anything else is accepted.
+/// that asked for `count` registers (function 3). A 5-byte exception reply with a good CRC gives
+/// its exception code; otherwise under 8 bytes (but for the 7-byte reply to a read of one
+/// register) or over 255 bytes 252; bad CRC 253; bit 7 set in the function byte the exception
+/// code; another function 253; a function-3 reply whose byte count or length disagrees with the
+/// count asked for 252; a 0x44 reply that is not 254 bytes or names a table above 56, a 0x47
+/// reply announcing more than 41 points or carrying other than its points 252. Anything else is
+/// accepted.
 TReplyCheck CheckReply(uint8_t function, uint16_t count, const uint8_t* frame, size_t length);
 
 /// The length a complete reply to `function` has, once `length` bytes of it have arrived: a

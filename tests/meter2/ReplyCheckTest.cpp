@@ -29,9 +29,13 @@ TEST(ReplyCheck, JudgesEveryKindOfReply) {
         {3, 44, test::ReadReply(43), error(link::kWrongAnswerLength)},      // a short reply's stale bytes
         {3, 44, test::ReadReply(44, 86), error(link::kWrongAnswerLength)},  // byte count disagrees
         {3, 44, badCrc, error(link::kCrcError)},
-        {3, 1, WithCrc({1, 0x83, 2}), error(link::kWrongAnswerLength)},  // a 5-byte exception
-        {3, 1, WithCrc({1, 0x83, 2, 0, 0, 0}), error(2)},                // a long exception
-        {3, 1, test::WriteReply(0, 1), error(link::kCrcError)},          // another function
+        {3, 1, WithCrc({1, 0x83, 2}), error(2)},  // the meter's 5-byte exception reply
+        {16, 1, WithCrc({1, 0x90, 3}), error(3)},
+        {3, 1, test::ReadReply(1), accept},  // 7 bytes, the reply to a read of one register
+        {3, 2, test::ReadReply(1), error(link::kWrongAnswerLength)},
+        {0x47, 0, WithCrc({1, 0x47, 0, 0, 0}), error(link::kWrongAnswerLength)},  // 7 bytes
+        {3, 1, WithCrc({1, 0x83, 2, 0, 0, 0}), error(2)},                         // a long exception
+        {3, 1, test::WriteReply(0, 1), error(link::kCrcError)},                   // another function
         {16, 0, test::WriteReply(0, 0), accept},
         {0x41, 0, WithCrc({1, 0x41, 0, 5, 0x12, 0x34}), accept},
         {0x44, 0, test::TableReply(56, 1), accept},
@@ -41,7 +45,8 @@ TEST(ReplyCheck, JudgesEveryKindOfReply) {
         {0x47, 0, test::ChunkReply(0, 100, 0), accept},
         {0x47, 0, test::ChunkReply(0, 100, 42, 40), error(link::kWrongAnswerLength)},
         {0x47, 0, test::ChunkReply(0, 100, 5, 4), error(link::kWrongAnswerLength)},
-        {3, 1, Bytes{1, 3, 2, 0, 1, 0, 0}, error(link::kWrongAnswerLength)},  // 7 bytes
+        {3, 1, Bytes{1, 3, 2, 0, 1, 0}, error(link::kWrongAnswerLength)},  // 6 bytes
+        {3, 1, Bytes{1, 3, 2, 0, 1, 0, 0}, error(link::kCrcError)},
         {0x41, 0, tooLong, error(link::kWrongAnswerLength)},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -123,8 +123,8 @@ TEST_F(Simulator, CommandsAndRefusalsTravelAsTheMeterAnswers) {
     comm.OnRegistersRead = [&](uint16_t, uint16_t) { setup = true; };
     ASSERT_TRUE(RunUntil([&] { return setup; }));
     EXPECT_EQ(done, (std::vector<std::string>{"scan", "commit"}));
-    // The meter's 5-byte exception reply is shorter than any reply taken: three times 252.
-    EXPECT_EQ(errors, (std::vector<int>{16 << 8 | 252, 16 << 8 | 252, 16 << 8 | 252}));
+    // The meter refuses the unknown command three times with "illegal data value".
+    EXPECT_EQ(errors, (std::vector<int>{16 << 8 | 3, 16 << 8 | 3, 16 << 8 | 3}));
     EXPECT_EQ(sim.Scan().Points(), 201u);
     EXPECT_EQ(comm.RegisterImage[reg::ScanStep], 200);
 }
