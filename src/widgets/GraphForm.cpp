@@ -53,10 +53,12 @@ void SetAxisRange(QValueAxis* axis, int maximum) {
 
 }  // namespace
 
-TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent)
+TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent,
+                       int samplesPerSecond)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       source_(std::move(source)),
-      timer_(timers.CreateTimer()) {
+      timer_(timers.CreateTimer()),
+      sampler_(samplesPerSecond) {
     setObjectName("GraphForm");
     BuildChart();
     BuildControls();
@@ -65,7 +67,10 @@ TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QW
     SetTimeSpan(TGraphSampler::kDefaultTimeSpan);
     SetAveraging(false, TGraphSampler::kDefaultAverage);
     resize(520, 320);
-    timer_->SetInterval(kSampleIntervalMs);
+    // Once a second there is nothing to average.
+    averageBox_->setVisible(samplesPerSecond > 1);
+    averageEdit_->setVisible(samplesPerSecond > 1);
+    timer_->SetInterval(1000 / samplesPerSecond);
     timer_->SetOnTimer([this] { SampleTick(); });
     timer_->SetEnabled(true);
     ApplyLanguage(0);
