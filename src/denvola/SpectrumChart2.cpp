@@ -62,12 +62,14 @@ TChunkSpectrum::TChange TSpectrumChart2::ApplyChunk(int64_t bottomKHz, int first
     const TChunkSpectrum::TChange change = spectrum_.ApplyChunk(bottomKHz, firstIndex, step, count, values);
     if (change.Count == 0)
         return change;
-    if (spectrum_.Ascending())
-        RedrawStrip(change);
-    else
+    if (spectrum_.Ascending()) {
+        dirty_ = RedrawStrip(change);
+    } else {
         RedrawAll();
-    update(oldMarker);
-    update(MarkerRect());
+        dirty_ = rect();
+    }
+    dirty_ |= oldMarker | MarkerRect();
+    update(dirty_);
     return change;
 }
 
@@ -194,9 +196,9 @@ void TSpectrumChart2::DrawCurves(QPainter& painter, int first, int last) {
     }
 }
 
-void TSpectrumChart2::RedrawStrip(const TChunkSpectrum::TChange& change) {
+QRect TSpectrumChart2::RedrawStrip(const TChunkSpectrum::TChange& change) {
     if (image_.isNull())
-        return;
+        return {};
     // The strip runs from the point before the chunk to the point after it: the lines that join
     // the chunk to its neighbours change too.
     const int before = std::max(0, change.First - 1);
@@ -205,7 +207,7 @@ void TSpectrumChart2::RedrawStrip(const TChunkSpectrum::TChange& change) {
     const int left = std::max(plot.left() + 1, static_cast<int>(XOf(spectrum_.KHz(before))) - 1);
     const int right = std::min(plot.right() - 1, static_cast<int>(XOf(spectrum_.KHz(after))) + 1);
     if (left > right)
-        return;  // outside the view
+        return {};  // outside the view
     const QRect strip(left, plot.top() + 1, right - left + 1, plot.height() - 1);
     QPainter painter(&image_);
     painter.fillRect(strip, kBackground);
@@ -213,7 +215,7 @@ void TSpectrumChart2::RedrawStrip(const TChunkSpectrum::TChange& change) {
     painter.setClipRect(strip);
     DrawCurves(painter, std::max(0, before - 1), std::min(spectrum_.Size() - 1, after + 1));
     painter.end();
-    update(strip);
+    return strip;
 }
 
 QRect TSpectrumChart2::MarkerRect() const {

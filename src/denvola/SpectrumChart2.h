@@ -42,6 +42,8 @@ public:
     QSpinBox* MaxView() const { return maxView_; }
     /// How many times every curve was drawn anew; a chunk on an ascending sweep must not add one.
     int FullRedrawCount() const { return fullRedraws_; }
+    /// What the last chunk asked to repaint: its strip of the chart and the marker's old and new place.
+    QRect LastDirtyRect() const { return dirty_; }
 
     /// After the user (or SetViewRange) changed the view: the new ends in MHz.
     std::function<void(int minMHz, int maxMHz)> OnViewRangeChanged;
@@ -57,7 +59,7 @@ private:
     void RedrawAll();
     void DrawFrame(QPainter& painter, const QRect& band);
     void DrawCurves(QPainter& painter, int first, int last);
-    void RedrawStrip(const TChunkSpectrum::TChange& change);
+    QRect RedrawStrip(const TChunkSpectrum::TChange& change);
     QRect MarkerRect() const;
     void ViewEdited();
     void PlaceSpinEdits();
@@ -67,6 +69,7 @@ private:
     QSpinBox* minView_;
     QSpinBox* maxView_;
     int fullRedraws_ = 0;
+    QRect dirty_;
     bool settingView_ = false;
 };
 
