@@ -24,6 +24,7 @@
 #include "meter2/ZidurivaComm2.h"
 #include "platform/Paths.h"
 #include "widgets/GraphForm.h"
+#include "widgets/WindowPlacing.h"
 
 namespace zid::denvola {
 namespace {
@@ -44,6 +45,18 @@ constexpr size_t kSlaveRegisters = 1000;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+/// A placement from a larger screen is pulled back onto this one.
+void KeepOnScreen(QWidget* window) {
+    if (window->screen() == nullptr || window->isMaximized())
+        return;
+    const QRect screen = window->screen()->availableGeometry();
+    QRect place = window->geometry();
+    place.setSize(place.size().boundedTo(screen.size()));
+    place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
+    window->setGeometry(place);
 }
 
 }  // namespace
@@ -164,49 +177,24 @@ void TQxManageMainForm::showEvent(QShowEvent* event) {
 }
 
 void TQxManageMainForm::FirstShow() {
-    const common::TWindowPlacement& p = cfg_.Position;
-    if (p.Width > 0 && p.Height > 0) {
-        // A placement from a larger screen is pulled back onto this one.
-        const QRect screen =
-            this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QSize size(std::min(p.Width, screen.width()), std::min(p.Height, screen.height()));
-        const QPoint at(
-            std::clamp(p.Left, screen.left(), std::max(screen.left(), screen.right() - size.width())),
-            std::clamp(p.Top, screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
-        setGeometry(QRect(at, size));
-    }
-    if (p.State == 2)
-        setWindowState(Qt::WindowMaximized);
+    widgets::PlaceWindow(this, cfg_.Position);
+    KeepOnScreen(this);
     if (graph_ != nullptr) {
-        const common::TWindowPlacement& g = cfg_.GraphWindow;
-        if (g.Width > 0 && g.Height > 0)
-            graph_->setGeometry(g.Left > 0 ? g.Left : graph_->x(), g.Top > 0 ? g.Top : graph_->y(), g.Width,
-                                g.Height);
+        widgets::PlaceWherePositive(graph_, cfg_.GraphWindow);
+        KeepOnScreen(graph_);
         graph_->SetVerticalScale(cfg_.MaxScale);
         graph_->SetTimeSpan(cfg_.MaxTime);
-        actions_->AShowGraph->setChecked(g.Visible);
-        graph_->setVisible(g.Visible);
+        actions_->AShowGraph->setChecked(cfg_.GraphWindow.Visible);
+        graph_->setVisible(cfg_.GraphWindow.Visible);
     }
     chart_->SetViewRange(cfg_.MinViewFreq, cfg_.MaxViewFreq);
     ApplyLanguage(cfg_.Language);
 }
 
 void TQxManageMainForm::closeEvent(QCloseEvent* event) {
-    const bool normal = !isMaximized() && !isMinimized();
-    cfg_.Position.State = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    if (normal) {
-        cfg_.Position.Left = x();
-        cfg_.Position.Top = y();
-        cfg_.Position.Width = width();
-        cfg_.Position.Height = height();
-    }
+    widgets::TakePlacement(this, cfg_.Position);
     if (graph_ != nullptr) {
-        if (!graph_->isMaximized() && !graph_->isMinimized()) {
-            cfg_.GraphWindow.Left = graph_->x();
-            cfg_.GraphWindow.Top = graph_->y();
-            cfg_.GraphWindow.Width = graph_->width();
-            cfg_.GraphWindow.Height = graph_->height();
-        }
+        widgets::TakePlacement(graph_, cfg_.GraphWindow);
         cfg_.GraphWindow.Visible = graph_->isVisible();
         cfg_.MaxScale = graph_->VerticalScale();
         cfg_.MaxTime = graph_->TimeSpan();

@@ -10,7 +10,7 @@ namespace zid::denvola {
 namespace {
 
 constexpr int kLeftMargin = 40;
-constexpr int kRightMargin = 10;
+constexpr int kRightMargin = 18;  ///< room for half the last frequency label
 constexpr int kTopMargin = 8;
 constexpr int kLabelHeight = 16;  ///< frequency labels under the plot; the spin edits go below them
 constexpr int kLevelStep = 500;

@@ -1,8 +1,8 @@
-#include "korvel/WindowPlacing.h"
+#include "widgets/WindowPlacing.h"
 
 #include <QWidget>
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 Qt::WindowStates StateOf(uint8_t state) {
@@ -56,4 +56,4 @@ void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {
     placement.Height = frame.height();
 }
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// Position, size and state of `window` from `placement`; sizes of 0 keep the window's own.
 void PlaceWindow(QWidget* window, const common::TWindowPlacement& placement);
@@ -13,4 +13,4 @@ void PlaceWherePositive(QWidget* window, const common::TWindowPlacement& placeme
 /// The window's state and, in the normal state only, its position and size.
 void TakePlacement(const QWidget* window, common::TWindowPlacement& placement);
 
-}  // namespace zid::korvel
+}  // namespace zid::widgets
