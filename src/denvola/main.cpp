@@ -12,24 +12,26 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/QtTimerService.h"
+#include "platform/Version.h"
 
 namespace {
 
 const char kDescription[] =
-    "Denvola 4.3, the manager for second-generation moisture meters (firmware 65 and higher):\n"
+    "Denvola, the manager for second-generation moisture meters (firmware 65 and higher):\n"
     "live results and the sweep spectrum from a meter on a serial port, version 2 configuration\n"
     "files (*.cfg), results logging and configuration autosave, the moisture graph.\n"
     "\n"
-    "Settings are kept in Denvola.ini beside the program when that directory is writable, else in\n"
-    "~/.config/ziduriva; the environment variable ZIDURIVA_CONFIG_DIR names another directory\n"
-    "(it is created when missing). The port is set in section [Port] (PortName, e.g. ttyUSB0).";
+    "Settings are kept in Denvola.ini in ~/.config/ziduriva when the program is installed, beside\n"
+    "a copy of the program in a writable directory; the environment variable ZIDURIVA_CONFIG_DIR\n"
+    "names another directory (it is created when missing). The meter's port is set in section\n"
+    "[Port] (PortName=ttyUSB0).";
 
 /// Takes no arguments; parsed before the window system is reached, so that --help and --version
 /// also work without a display.
 void ParseCommandLine(int argc, char** argv) {
     QCoreApplication probe(argc, argv);
     QCoreApplication::setApplicationName("Denvola");
-    QCoreApplication::setApplicationVersion("4.3");
+    QCoreApplication::setApplicationVersion(zid::platform::SuiteVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();

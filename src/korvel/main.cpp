@@ -11,24 +11,25 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/QtTimerService.h"
+#include "platform/Version.h"
 
 namespace {
 
 const char kDescription[] =
-    "Korvel 4.3, the measurement station for first-generation moisture meters (firmware 64 and\n"
+    "Korvel, the measurement station for first-generation moisture meters (firmware 64 and\n"
     "lower): live results and sweep spectra from a meter on a serial port, configuration (*.cfg)\n"
     "and spectrum (*.daz) files.\n"
     "\n"
-    "Settings are kept in Korvel.ini beside the program when that directory is writable, else in\n"
-    "~/.config/ziduriva; the environment variable ZIDURIVA_CONFIG_DIR names another directory\n"
-    "(it is created when missing).";
+    "Settings are kept in Korvel.ini in ~/.config/ziduriva when the program is installed, beside\n"
+    "a copy of the program in a writable directory; the environment variable ZIDURIVA_CONFIG_DIR\n"
+    "names another directory (it is created when missing).";
 
 /// The file named on the command line, or empty. Parsed before the window system is reached, so
 /// that --help and --version also work without a display.
 QString ParseCommandLine(int argc, char** argv) {
     QCoreApplication probe(argc, argv);
     QCoreApplication::setApplicationName("Korvel");
-    QCoreApplication::setApplicationVersion("4.3");
+    QCoreApplication::setApplicationVersion(zid::platform::SuiteVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();

@@ -1,18 +1,23 @@
 #include "platform/Application.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <exception>
 
 #include "platform/LocaleFormats.h"
 #include "platform/Paths.h"
+#include "platform/Version.h"
 
 namespace zid::platform {
 
 Application::Application(int& argc, char** argv, const QString& programName) : QApplication(argc, argv) {
     setApplicationName(programName);
     setOrganizationName("ziduriva");
-    setApplicationVersion(ZID_VERSION);
+    setApplicationVersion(SuiteVersion());
+    // Ties the windows to the program's desktop entry (its name and icon in the shell).
+    setDesktopFileName("ziduriva-" + programName.toLower());
+    setWindowIcon(QIcon::fromTheme(desktopFileName()));
     SetProgramDirectory(applicationDirPath().toStdString());
     TakeSystemLocaleFormats();
 }

@@ -31,13 +31,24 @@ void SetProgramDirectory(const std::string& directory) {
     StoredProgramDirectory() = directory;
 }
 
+const std::string& InstallDirectory() {
+    static const std::string directory = ZID_INSTALL_BINDIR;
+    return directory;
+}
+
+bool IsInstallDirectory(const std::string& directory, const std::string& installDirectory) {
+    std::error_code error;
+    return !directory.empty() && !installDirectory.empty() &&
+           std::filesystem::equivalent(directory, installDirectory, error) && !error;
+}
+
 std::string SettingsDirectory() {
     if (const char* overridden = std::getenv("ZIDURIVA_CONFIG_DIR"); overridden && *overridden) {
         std::error_code ignored;
         std::filesystem::create_directories(overridden, ignored);
         return overridden;
     }
-    if (::access(ProgramDirectory().c_str(), W_OK) == 0)
+    if (!IsInstallDirectory(ProgramDirectory()) && ::access(ProgramDirectory().c_str(), W_OK) == 0)
         return ProgramDirectory();
     const std::string directory = JoinPath(XdgConfigHome(), "ziduriva");
     std::error_code ignored;

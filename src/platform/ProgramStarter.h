@@ -8,7 +8,8 @@ namespace zid::platform {
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
-    /// Starts `directory`/`name` with `arguments`; false (and Error() says why) when it cannot.
+    /// Starts the program `name` of the suite, found beside the running program (`directory`) or
+    /// where the suite is installed, with `arguments`; false (and Error() says why) when it cannot.
     virtual bool StartProgram(const std::string& directory, const std::string& name,
                               const std::vector<std::string>& arguments) = 0;
     virtual std::string Error() const = 0;

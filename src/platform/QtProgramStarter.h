@@ -3,7 +3,8 @@
 
 namespace zid::platform {
 
-/// Starts a program detached, so it lives on after the caller closes.
+/// Starts a program detached, so it lives on after the caller closes. `directory` is the running
+/// program's own; the program is looked for there, then where the suite is installed, then on the PATH.
 class QtProgramStarter : public ProgramStarter {
 public:
     bool StartProgram(const std::string& directory, const std::string& name,

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zid::platform {
 
@@ -15,5 +16,12 @@ std::string ReadFileBytes(const std::string& path);
 /// Writes `bytes` to a temporary file beside `path`, flushes it and renames it into place, so a
 /// crash never leaves half a file. Throws FileError naming the file and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace zid::platform
+
+namespace zid::platform {
+
+/// The lines of a text, ended by CR LF, LF or CR; the last line may lack its end.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace zid::platform

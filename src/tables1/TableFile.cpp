@@ -11,18 +11,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-/// The locale's list separator, unless it could stand inside a number or a line (a locale giving
-/// "," for both lists and decimals would write a file no reader can split): then the separator
-/// that goes with the decimal separator.
-char ListSeparator() {
-    const platform::LocaleFormats& locale = platform::CurrentLocale();
-    const char separator = locale.listSeparator;
-    const bool unusable = separator == '\0' || separator == '\r' || separator == '\n' || separator == '-' ||
-                          separator == '+' || separator == locale.decimalSeparator ||
-                          std::isdigit(static_cast<unsigned char>(separator));
-    return unusable ? platform::ListSeparatorFor(locale.decimalSeparator) : separator;
-}
-
 void AppendTable(std::string& text, const TCalibrationTable& table, char separator) {
     text += 'F';
     text += separator;
@@ -41,8 +29,20 @@ void AppendTable(std::string& text, const TCalibrationTable& table, char separat
 
 }  // namespace
 
+/// The locale's list separator, unless it could stand inside a number or a line (a locale giving
+/// "," for both lists and decimals would write a file no reader can split): then the separator
+/// that goes with the decimal separator.
+char TableFileSeparator() {
+    const platform::LocaleFormats& locale = platform::CurrentLocale();
+    const char separator = locale.listSeparator;
+    const bool unusable = separator == '\0' || separator == '\r' || separator == '\n' || separator == '-' ||
+                          separator == '+' || separator == locale.decimalSeparator ||
+                          std::isdigit(static_cast<unsigned char>(separator));
+    return unusable ? platform::ListSeparatorFor(locale.decimalSeparator) : separator;
+}
+
 std::string TableFileText(const TCalibrationSet& set) {
-    const char separator = ListSeparator();
+    const char separator = TableFileSeparator();
     std::string text;
     for (int n = 1; n <= TCalibrationSet::TableCount; ++n)
         AppendTable(text, set.Table(n), separator);

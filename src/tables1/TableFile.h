@@ -10,6 +10,10 @@
 /// CR LF line ends.
 namespace zid::tables1 {
 
+/// The separator the table files are written with: the locale's list separator, unless it could
+/// stand inside a number or a line.
+char TableFileSeparator();
+
 /// The file's text for the whole set.
 std::string TableFileText(const TCalibrationSet& set);
 /// Writes the set atomically (a temporary file renamed into place); throws platform::FileError.

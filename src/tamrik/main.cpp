@@ -9,27 +9,29 @@
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimerService.h"
+#include "platform/Version.h"
 #include "tamrik/QxMainForm.h"
 #include "tamrik/TamrikWindows.h"
 
 namespace {
 
 const char kDescription[] =
-    "Tamrik 4.3, the compact configurator for first-generation moisture meters (firmware 64 and\n"
+    "Tamrik, the compact configurator for first-generation moisture meters (firmware 64 and\n"
     "lower) in the field: the serial link and the meter's own address and baud rate, live\n"
     "moisture, the current output range, averaging, calibration tables and commands,\n"
     "configuration files and the dielectric parameters of the material.\n"
     "\n"
-    "Settings are kept in Tamrik.ini in the current directory. The table descriptions\n"
-    "(TabDescr.ini) are read beside the program when that directory is writable, else from\n"
-    "~/.config/ziduriva; the environment variable ZIDURIVA_CONFIG_DIR names another directory.";
+    "Settings are kept in Tamrik.ini in the current directory, or in ~/.config/ziduriva when the\n"
+    "program is installed. The table descriptions (TabDescr.ini) are read from ~/.config/ziduriva,\n"
+    "or beside a copy of the program in a writable directory. The environment variable\n"
+    "ZIDURIVA_CONFIG_DIR names another directory in place of ~/.config/ziduriva.";
 
 /// Tamrik takes no arguments: one given is named and ignored. --help and --version are answered
 /// before the window system is reached, so that they also work without a display.
 void ParseCommandLine(int argc, char** argv) {
     QCoreApplication probe(argc, argv);
     QCoreApplication::setApplicationName("Tamrik");
-    QCoreApplication::setApplicationVersion("4.3");
+    QCoreApplication::setApplicationVersion(zid::platform::SuiteVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();
@@ -38,6 +40,14 @@ void ParseCommandLine(int argc, char** argv) {
     for (const QString& argument : parser.positionalArguments())
         std::fprintf(stderr, "Tamrik takes no arguments; '%s' is ignored (see --help).\n",
                      qPrintable(argument));
+}
+
+/// The configurator keeps its settings in the current directory; an installed one, started from
+/// the menu in any directory, keeps them with the suite's other settings.
+std::string TamrikIniDirectory() {
+    if (zid::platform::IsInstallDirectory(zid::platform::ProgramDirectory()))
+        return zid::platform::SettingsDirectory();
+    return zid::platform::CurrentDirectory();
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ int main(int argc, char** argv) {
     zid::tamrik::TTamrikContext context{timers,
                                         zid::link::DefaultSerialDevices(),
                                         dialogs,
-                                        zid::platform::CurrentDirectory(),
+                                        TamrikIniDirectory(),
                                         zid::platform::SettingsDirectory(),
                                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }};
     zid::tamrik::TTamrikWindows windows(context);

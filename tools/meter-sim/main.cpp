@@ -17,6 +17,7 @@
 #include "meter-sim/LineServer.h"
 #include "meter-sim/SimLine.h"
 #include "meter-sim/ToolOptions.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "meter-sim " << ZID_VERSION << "\n";
+        std::cout << "meter-sim " << zid::platform::SuiteVersion() << "\n";
         return 0;
     }
     InstallSignalHandlers();
