@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "calib/Collection.h"
 #include "common/DescriptMenager.h"
 #include "denvola/ConfigFile2.h"
 #include "denvola/ManagerActions.h"
@@ -365,8 +366,11 @@ std::optional<double> TQxManageMainForm::GraphMoisture() const {
 }
 
 std::string TQxManageMainForm::CollectionText() const {
-    // The tables read so far come with the calibration library's collection writer.
-    return {};
+    // The tables read since the start, in order: the collection ends at the first not yet read.
+    const std::vector<calib::TCalibration::TImage> images(comm_->TableStore.begin() + 1,
+                                                          comm_->TableStore.end());
+    return calib::CollectionText(
+        images, [this](uint16_t checksum) { return descriptions_->TableDescription(checksum); });
 }
 
 void TQxManageMainForm::SaveConfiguration(const std::string& fileName) {

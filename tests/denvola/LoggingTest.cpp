@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "calib/Calibration.h"
+#include "calib/Collection.h"
 #include "denvola/AutoRecordForm.h"
 #include "denvola/AutoSaveForm2.h"
 #include "denvola/ManagerFixture.h"
@@ -17,6 +19,7 @@
 #include "meter1/ConfigFile.h"
 #include "meter2/ValueText.h"
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -147,6 +150,21 @@ TEST_F(LoggingTest, SaveWritesTheRegistersSpectrumAndGraphWhereTheUserChose) {
     EXPECT_EQ(Main().Config().WorkDir, folder);
     ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_NE(dialogs.Messages().back().find("two.cfg"), std::string::npos);
+}
+
+TEST_F(LoggingTest, ASavedConfigurationReadsBackWithTheActiveTableFromItsCollection) {
+    Start();
+    Run(6000);  // the table cycling has read every table of the meter
+    const std::string file = WorkDir() + "/tables.cfg";
+    dialogs.QueueFile(file);
+    Actions().ASave->trigger();
+    calib::TCalibration calibration;
+    ASSERT_TRUE(calibration.LoadFromConfigFile(file)) << calibration.LoadMessage();
+    const int active = meter.Register(reg::ActiveTable);
+    EXPECT_EQ(calibration.Image(), meter.Table(active));
+    const calib::TCollection collection = calib::ReadCollection(platform::ReadFileBytes(file));
+    EXPECT_EQ(collection.Count, meter.Register(reg::TableCount));
+    EXPECT_EQ(collection.Checksums[0], meter.Register(reg::TableChecksum(1)));
 }
 
 TEST_F(LoggingTest, TheGraphSamplesOnceASecondAndStartsOverAfterItsSpan) {
