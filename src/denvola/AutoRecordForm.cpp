@@ -117,6 +117,10 @@ TAutoRecordForm::TAutoRecordForm(platform::Dialogs& dialogs, QWidget* owner)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browseButton_, &QPushButton::clicked, this, [this] { Browse(); });
+    // A log without a name would be a hidden ".csv" in the folder.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    connect(nameEdit_, &QLineEdit::textChanged, ok,
+            [ok](const QString& name) { ok->setEnabled(!name.trimmed().isEmpty()); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(control);
     layout->addWidget(content);
@@ -150,7 +154,7 @@ bool TAutoRecordForm::Execute(TAutoSaveParams& params, std::string& workDir) {
         return false;
     params.AutoRecord = activeBox_->isChecked();
     params.RecordStep = periodEdit_->value();
-    params.FileName = nameEdit_->text().toStdString();
+    params.FileName = nameEdit_->text().trimmed().toStdString();
     workDir = workDir_;
     return true;
 }

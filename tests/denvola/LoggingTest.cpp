@@ -190,7 +190,11 @@ TEST_F(LoggingTest, TheRecordDialogTakesItsValuesOnOkAndWritesTheHeader) {
         form.findChild<QCheckBox*>("AutoRecordBox")->setChecked(true);
         form.findChild<QSpinBox*>("IntrvEdit")->setValue(2);
         form.findChild<QCheckBox*>("DateBox")->setChecked(true);
+        QPushButton* ok = form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        form.findChild<QLineEdit*>("NameEdit")->setText("  ");
+        EXPECT_FALSE(ok->isEnabled()) << "no log without a name";
         form.findChild<QLineEdit*>("NameEdit")->setText("mine");
+        EXPECT_TRUE(ok->isEnabled());
         EXPECT_EQ(form.findChild<QLineEdit*>("Header")->text(), "Date,Time,T,W,");
         form.accept();
     });

@@ -145,15 +145,33 @@ TEST_F(MainFormTest, StopClosesThePortAndOpeningTheFileMenuStopsToo) {
 }
 
 TEST_F(MainFormTest, APortThatDoesNotOpenIsReportedAndNothingIsSent) {
-    line.SetMissing(kPort);
-    Start();
-    Run(2000);
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages().front().rfind("Unable to open port ttyUSB0", 0), 0u)
-        << dialogs.Messages().front();
-    EXPECT_TRUE(PanelText(Panel::PortPanel).isEmpty());
-    EXPECT_TRUE(Main().Polling()) << "polling runs and queues nothing while the port is closed";
-    EXPECT_EQ(Comm().QueueCount(), 0u);
+    struct Case {
+        const char* settings;
+        bool missing;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[Port]\nPortName=ttyUSB0\n", true, "no such device"},
+        {"[Port]\nPortName=ttyUSB0\nBaudRate=30\n", false, ""},  // no rate of the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteSettings(c.settings);
+        line.SetMissing(kPort, c.missing);
+        dialogs.ClearHistory();
+        Start();
+        Run(2000);
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages().front().rfind("Unable to open port ttyUSB0\n", 0), 0u)
+            << dialogs.Messages().front();
+        EXPECT_NE(dialogs.Messages().front().find(c.reason), std::string::npos);
+        EXPECT_TRUE(PanelText(Panel::PortPanel).isEmpty());
+        EXPECT_TRUE(Main().Polling()) << "polling runs and queues nothing while the port is closed";
+        EXPECT_EQ(Comm().QueueCount(), 0u);
+        EXPECT_FALSE(line.IsOpen());
+        Main().close();
+        windows.reset();
+    }
 }
 
 TEST_F(MainFormTest, FastSpectrumAsksForChunksAndReadsMeasurementsSeldom) {
