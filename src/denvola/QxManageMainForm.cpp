@@ -182,6 +182,7 @@ void TQxManageMainForm::FirstShow() {
     KeepOnScreen(this);
     if (graph_ != nullptr) {
         widgets::PlaceWherePositive(graph_, cfg_.GraphWindow);
+        graphPlaced_ = cfg_.GraphWindow.Left > 0 || cfg_.GraphWindow.Top > 0;
         KeepOnScreen(graph_);
         graph_->SetVerticalScale(cfg_.MaxScale);
         graph_->SetTimeSpan(cfg_.MaxTime);
@@ -336,6 +337,11 @@ void TQxManageMainForm::ExecProgram(const char* name, const std::string& folder)
 void TQxManageMainForm::GraphExecute(bool shown) {
     if (graph_ == nullptr)
         return;
+    if (shown && !graphPlaced_) {
+        // Never placed before, the graph would open over the menu and tool bars.
+        graphPlaced_ = true;
+        widgets::PlaceBesideWindow(graph_, this);
+    }
     graph_->setVisible(shown);
     if (shown)
         graph_->raise();

@@ -141,7 +141,8 @@ private:
     TScanRange scan_;
     int precision_ = 0;
     bool shown_ = false;
-    bool ending_ = false;  ///< the firmware check has ended the program
+    bool graphPlaced_ = false;  ///< the graph has a place of its own
+    bool ending_ = false;       ///< the firmware check has ended the program
 };
 
 }  // namespace zid::denvola

@@ -1,6 +1,9 @@
 #include "widgets/WindowPlacing.h"
 
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace zid::widgets {
 namespace {
@@ -54,6 +57,18 @@ void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {
     placement.Top = frame.top();
     placement.Width = frame.width();
     placement.Height = frame.height();
+}
+
+void PlaceBesideWindow(QWidget* window, const QMainWindow* owner) {
+    const QRect main = owner->frameGeometry();
+    const QRect available = owner->screen() != nullptr ? owner->screen()->availableGeometry() : main;
+    const QPoint central = owner->centralWidget() != nullptr
+                               ? owner->centralWidget()->mapToGlobal(QPoint(0, 0))
+                               : main.topLeft();
+    int left = main.right() + 1;
+    if (left + window->frameGeometry().width() > available.right() + 1)
+        left = central.x();
+    window->move(std::max(left, available.left()), std::max(central.y(), available.top()));
 }
 
 }  // namespace zid::widgets

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/WindowPlacement.h"
 
+class QMainWindow;
 class QWidget;
 
 namespace zid::widgets {
@@ -12,5 +13,10 @@ void PlaceWindow(QWidget* window, const common::TWindowPlacement& placement);
 void PlaceWherePositive(QWidget* window, const common::TWindowPlacement& placement);
 /// The window's state and, in the normal state only, its position and size.
 void TakePlacement(const QWidget* window, common::TWindowPlacement& placement);
+
+/// A tool window never placed before goes beside `owner`'s right edge when the screen has room
+/// there, else over the upper left of its central widget (clear of the menu and tool bars),
+/// instead of wherever the window system puts a new window.
+void PlaceBesideWindow(QWidget* window, const QMainWindow* owner);
 
 }  // namespace zid::widgets
