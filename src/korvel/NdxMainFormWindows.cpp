@@ -2,7 +2,6 @@
 // windows, the table editor, results logging and autosave with their dialogs, and the moisture
 // graph.
 #include <QAction>
-#include <QScreen>
 #include <QToolBar>
 #include <algorithm>
 #include <exception>
