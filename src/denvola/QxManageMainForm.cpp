@@ -245,7 +245,20 @@ bool TQxManageMainForm::OpenPort() {
 void TQxManageMainForm::StartExecute() {
     if (ending_)
         return;
-    if (OpenPort()) {
+    OpenPort();
+    ShowPortPanels();
+    status_->Clear(TQxStatusBar::AveragingPanel);
+    OpenSlavePort();
+    comm_->Start();
+    tableCounter_ = 1;
+    pollTimers_[TimerSpectr]->SetEnabled(true);
+    ShowLinkState(kStart);
+    actions_->AStart->setChecked(true);
+    actions_->AStop->setChecked(false);
+}
+
+void TQxManageMainForm::ShowPortPanels() {
+    if (comm_->IsOpen()) {
         status_->SetText(TQxStatusBar::PortPanel, Q(comm_->Settings().PortName));
         status_->SetText(
             TQxStatusBar::BaudPanel,
@@ -256,14 +269,6 @@ void TQxManageMainForm::StartExecute() {
     }
     status_->SetText(TQxStatusBar::AddressPanel,
                      T1(kAddress, cfg_.Language) + ": " + QString::number(cfg_.Port.SlaveAddress));
-    status_->Clear(TQxStatusBar::AveragingPanel);
-    OpenSlavePort();
-    comm_->Start();
-    tableCounter_ = 1;
-    pollTimers_[TimerSpectr]->SetEnabled(true);
-    ShowLinkState(kStart);
-    actions_->AStart->setChecked(true);
-    actions_->AStop->setChecked(false);
 }
 
 void TQxManageMainForm::OpenSlavePort() {
@@ -326,6 +331,8 @@ void TQxManageMainForm::ApplyLanguage(int language) {
         graph_->ApplyLanguage(language);
     logging_->ApplyLanguage(language);
     ShowLinkState(linkEntry_ == 0 ? kStop : linkEntry_);
+    if (linkEntry_ != kStop)
+        ShowPortPanels();
 }
 
 void TQxManageMainForm::ExecProgram(const char* name, const std::string& folder) {

@@ -102,6 +102,7 @@ private:
     void FirstShow();
     void CreatePollTimers();
     bool OpenPort();
+    void ShowPortPanels();
     void OpenSlavePort();
     void ShowPortError(const std::string& portName, const std::string& reason);
     void ShowLinkState(int entry);

@@ -263,6 +263,8 @@ TEST_F(MainFormTest, SettingsSurviveARestart) {
     Main().Config().Logging.RecordStep = 3;
     Main().Config().Logging.AutoRecord = true;
     Actions().AShowGraph->trigger();
+    EXPECT_EQ(PanelText(Panel::BaudPanel).toStdString(),
+              "9600 " + common::MessageText(common::MessageTable::T1, 119, 2));
     Restart();
     EXPECT_EQ(Main().Config().Language, 2);
     EXPECT_TRUE(Actions().LanguageItems[2]->isChecked());
