@@ -11,11 +11,11 @@
 #include <cmath>
 #include <vector>
 
-#include "korvel/SpectrumScale.h"
-#include "korvel/SpectrumSlot.h"
-#include "korvel/SpectrumView.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/WindowsColour.h"
+#include "widgets/SpectrumScale.h"
+#include "widgets/SpectrumSlot.h"
+#include "widgets/SpectrumView.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ using namespace zid;
 
 /// Every slot measured: a resonance dip on smooth curves, like a meter's full sweep.
 std::vector<uint16_t> SyntheticSpectrum() {
-    std::vector<uint16_t> image(korvel::kSpectrumSlots * korvel::kValuesPerSlot);
-    for (int code = 0; code < korvel::kSpectrumSlots; ++code) {
+    std::vector<uint16_t> image(widgets::kSpectrumSlots * widgets::kValuesPerSlot);
+    for (int code = 0; code < widgets::kSpectrumSlots; ++code) {
         const double dip = 1.0 / (1.0 + std::pow((code - 9000) / 150.0, 2));
-        uint16_t* slot = &image[static_cast<size_t>(code) * korvel::kValuesPerSlot];
+        uint16_t* slot = &image[static_cast<size_t>(code) * widgets::kValuesPerSlot];
         slot[0] = static_cast<uint16_t>(code);
         slot[1] = static_cast<uint16_t>(3000 - 2200 * dip + 200 * std::sin(code / 900.0));
         slot[2] = static_cast<uint16_t>(1200 + 1800 * dip);
@@ -39,7 +39,7 @@ struct Display {
     common::TNdxCfg cfg;
     platform::ScriptedDialogs dialogs;
     std::vector<uint16_t> spectrum = SyntheticSpectrum();
-    korvel::TSpectrumView view{cfg, dialogs};
+    widgets::TSpectrumView view{cfg, dialogs};
 
     explicit Display(bool connectPoints, QSize size = QSize(1000, 600)) {
         cfg.ViewMin = 0;
@@ -69,7 +69,7 @@ void BM_LivePoint(benchmark::State& state) {
     int code = 0;
     for (auto _ : state) {
         display.view.DrawLivePoint(code);
-        code = (code + 1) % korvel::kSpectrumSlots;
+        code = (code + 1) % widgets::kSpectrumSlots;
     }
     state.SetLabel("one point with the scan marker moving");
 }
@@ -107,9 +107,9 @@ struct ChartDisplay {
         const std::array<uint32_t, 3> curveColours{
             colours.cfg.DisplayColors.Fall, colours.cfg.DisplayColors.Refl, colours.cfg.DisplayColors.Att};
         auto* axisX = new QValueAxis;
-        axisX->setRange(0, korvel::kSpectrumSlots);
+        axisX->setRange(0, widgets::kSpectrumSlots);
         auto* axisY = new QValueAxis;
-        axisY->setRange(0, korvel::kTopCount);
+        axisY->setRange(0, widgets::kTopCount);
         chart->addAxis(axisX, Qt::AlignBottom);
         chart->addAxis(axisY, Qt::AlignLeft);
         chart->legend()->hide();
@@ -134,10 +134,10 @@ struct ChartDisplay {
 
     QList<QPointF> CurvePoints(size_t valueIndex) const {
         QList<QPointF> points;
-        points.reserve(korvel::kSpectrumSlots);
-        for (int code = 0; code < korvel::kSpectrumSlots; ++code)
+        points.reserve(widgets::kSpectrumSlots);
+        for (int code = 0; code < widgets::kSpectrumSlots; ++code)
             points.append(
-                QPointF(code, spectrum[static_cast<size_t>(code) * korvel::kValuesPerSlot + valueIndex]));
+                QPointF(code, spectrum[static_cast<size_t>(code) * widgets::kValuesPerSlot + valueIndex]));
         return points;
     }
 

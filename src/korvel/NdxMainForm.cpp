@@ -16,12 +16,10 @@
 #include "korvel/LoggingControls.h"
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/StationFiles.h"
 #include "korvel/StationLogger.h"
 #include "korvel/StationReadouts.h"
-#include "korvel/VisirPanel.h"
 #include "link/ModbusSlave.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -30,6 +28,8 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
+#include "widgets/VisirPanel.h"
 #include "widgets/WindowPlacing.h"
 
 namespace zid::korvel {
@@ -52,7 +52,7 @@ std::span<const uint16_t> SpectrumValues(const meter1::TSpectrumImage& image) {
 TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName("NdxMainForm");
-    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers);
+    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers, context_.Watches);
     BindMeterEvents();
     // The slave port answers from the protocol object's own meter image, so a second master reads
     // exactly what the station last read.
@@ -60,6 +60,9 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
                                                   meter1::reg::kRegisterCount);
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
+    linkPanelTimer_ = context_.Timers.CreateTimer();
+    linkPanelTimer_->SetInterval(kLinkPanelIntervalMs);
+    linkPanelTimer_->SetOnTimer([this] { ShowPendingConnection(); });
     scanTimer_ = context_.Timers.CreateTimer();
     scanTimer_->SetInterval(1000);
     scanTimer_->SetOnTimer([this] { ScanTimerTick(); });
@@ -92,11 +95,11 @@ void TNdxMainForm::BuildWindow() {
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    view_ = new TSpectrumView(cfg_, context_.Dialogs, centre);
+    view_ = new widgets::TSpectrumView(cfg_, context_.Dialogs, centre);
     view_->SetSpectrum(SpectrumValues(comm_->LiveSpectrum));
     view_->SetMeterRegisters(comm_->MeterImage);
     column->addWidget(view_, 1);
-    visirPanel_ = new TVisirPanel(*view_, centre);
+    visirPanel_ = new widgets::TVisirPanel(*view_, centre);
     column->addWidget(visirPanel_);
     panel_ = new TBottomPanel(centre);
     column->addWidget(panel_);
@@ -104,11 +107,11 @@ void TNdxMainForm::BuildWindow() {
     actions_ = new TStationActions(this, view_->Actions(), texts_);
     statusBar_ = new TNdxStatusBar(this);
     setStatusBar(statusBar_);
-    connect(view_, &TSpectrumView::CursorFrequencyChanged, this,
+    connect(view_, &widgets::TSpectrumView::CursorFrequencyChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorFrequencyPanel, text); });
-    connect(view_, &TSpectrumView::CursorValuesChanged, this,
+    connect(view_, &widgets::TSpectrumView::CursorValuesChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::CursorValuesPanel, text); });
-    connect(view_, &TSpectrumView::PointerPairChanged, this,
+    connect(view_, &widgets::TSpectrumView::PointerPairChanged, this,
             [this](const QString& text) { statusBar_->SetText(TNdxStatusBar::PointerPairPanel, text); });
 }
 
@@ -268,14 +271,17 @@ void TNdxMainForm::SetMode(bool receive) {
     actions_->AAnalyse->setChecked(!receive);
     panel_->SetScanRangeEnabled(receive);
     if (!receive) {
+        linkPanelPending_ = false;  // a link text still to show belongs to the receive mode
         for (int panel :
              {TNdxStatusBar::SparePanel, TNdxStatusBar::ErrorPanel, TNdxStatusBar::ConnectionPanel})
             statusBar_->Clear(panel);
         slave_->Stop();
         slave_->Close();
-        // Closed first, so that the cycle restart of leaving the fast stream sends nothing.
+        // Closed first, so that the cycle restart of leaving the fast stream sends nothing; its
+        // request would fail as silence on the closed port, so it is forgotten as well.
         comm_->Close();
         EndFastSpectrum();
+        comm_->StopAnswerTimer();
         statusBar_->SetText(TNdxStatusBar::PortPanel, FromStd(cfg_.Port.PortName));
         statusBar_->SetText(TNdxStatusBar::BaudPanel, FromStd(ClosedText(cfg_.Language)));
         return;

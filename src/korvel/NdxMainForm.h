@@ -23,6 +23,8 @@ class TTableForm;
 namespace zid::widgets {
 class TGraphForm;
 class TProcessForm;
+class TSpectrumView;
+class TVisirPanel;
 }  // namespace zid::widgets
 
 namespace zid::korvel {
@@ -44,8 +46,6 @@ class TNdxStatusBar;
 class TStationActions;
 class TGlissForm;
 class TDazAboutForm;
-class TSpectrumView;
-class TVisirPanel;
 class TStationFiles;
 
 /// The windows of the station that the main window shows, hides and feeds. They are created by the
@@ -98,7 +98,7 @@ public:
     TStationActions& Actions() { return *actions_; }
     TBottomPanel& Panel() { return *panel_; }
     TNdxStatusBar& Status() { return *statusBar_; }
-    TSpectrumView& View() { return *view_; }
+    widgets::TSpectrumView& View() { return *view_; }
     TStationFiles& Files() { return *files_; }
     TStationLogger& Logger() { return *logger_; }
     const common::TDescriptMenager& Descriptions() const { return *descriptions_; }
@@ -135,6 +135,8 @@ private:
     void StreamPacket();
     void ConnectionOk();
     void ConnectionError(int functionCode, int resultCode);
+    void ShowConnection(const std::string& text);
+    static constexpr int kLinkPanelIntervalMs = 100;
     void AddMessage(const std::string& text);
     void Progress(int percent);
     void RejectFirmware();
@@ -183,13 +185,19 @@ private:
     std::unique_ptr<TStationLogger> logger_;
     std::unique_ptr<TLoggingControls> logging_;
     std::unique_ptr<platform::Timer> scanTimer_;
+    /// The link panel changes with every answer (its cycle step), up to some 160 times a second
+    /// at 115200 baud; it is shown at most every kLinkPanelIntervalMs, the latest text first.
+    std::unique_ptr<platform::Timer> linkPanelTimer_;
+    std::string linkPanelText_;
+    bool linkPanelPending_ = false;
+    void ShowPendingConnection();
     common::RecentFilesMenu* recentMenu_ = nullptr;
     common::TranslatedTexts texts_;
     TStationActions* actions_ = nullptr;
     TBottomPanel* panel_ = nullptr;
     TNdxStatusBar* statusBar_ = nullptr;
-    TSpectrumView* view_ = nullptr;
-    TVisirPanel* visirPanel_ = nullptr;
+    widgets::TSpectrumView* view_ = nullptr;
+    widgets::TVisirPanel* visirPanel_ = nullptr;
     TStationWindows windows_;
     QString caption_;
     bool shown_ = false;        ///< the first show has run

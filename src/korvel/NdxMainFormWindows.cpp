@@ -24,7 +24,6 @@
 #include "korvel/SetClbForm.h"
 #include "korvel/SetComFrm.h"
 #include "korvel/SetParamsForm.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "korvel/StationFiles.h"
 #include "korvel/StationLogger.h"
@@ -33,6 +32,7 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
 #include "widgets/WindowPlacing.h"
 
 namespace zid::korvel {

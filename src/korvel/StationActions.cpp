@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "korvel/SpectrumActions.h"
+#include "widgets/SpectrumActions.h"
 
 namespace zid::korvel {
 namespace {
@@ -24,7 +24,7 @@ QMenu* NamedMenu(QMenuBar* bar, const char* name, const QString& russianTitle) {
 
 }  // namespace
 
-TStationActions::TStationActions(QMainWindow* window, const TSpectrumActions& spectrum,
+TStationActions::TStationActions(QMainWindow* window, const widgets::TSpectrumActions& spectrum,
                                  common::TranslatedTexts& texts)
     : QObject(window) {
     BuildFileMenu(window, texts);
@@ -85,7 +85,7 @@ void TStationActions::BuildFileMenu(QMainWindow* window, common::TranslatedTexts
     QuickOpenMenu->setObjectName("QuickOpenMenu");
 }
 
-void TStationActions::BuildViewMenu(QMainWindow* window, const TSpectrumActions& spectrum,
+void TStationActions::BuildViewMenu(QMainWindow* window, const widgets::TSpectrumActions& spectrum,
                                     common::TranslatedTexts& texts) {
     ARepaint = spectrum.ARepaint;
     AConPt = spectrum.AConPt;

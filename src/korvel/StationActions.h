@@ -10,18 +10,21 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+namespace zid::widgets {
+class TSpectrumActions;
+}
+
 namespace zid::korvel {
 
 /// Every action of the station's main window with its menus and tool bar, named as the station has
 /// always named them. The window connects the handlers; this class only builds and labels.
-class TSpectrumActions;
-
 class TStationActions : public QObject {
 public:
     /// Builds the actions, the menu bar and the tool bar `MainBar` of `window`; every translatable
     /// caption is registered in `texts`. The spectrum display's own actions (view range, zoom,
     /// pointers, redraw) join the View menu; the display keeps handling and labelling them.
-    TStationActions(QMainWindow* window, const TSpectrumActions& spectrum, common::TranslatedTexts& texts);
+    TStationActions(QMainWindow* window, const widgets::TSpectrumActions& spectrum,
+                    common::TranslatedTexts& texts);
 
     // File
     QAction *AReceive, *AAnalyse, *AOpenFile, *ASaveFileAs, *ACloseSpectr, *ASaveFormAsPicture, *AExit;
@@ -47,7 +50,8 @@ public:
 private:
     QAction* Make(const char* name, common::TranslatedTexts& texts, int entry, const QString& suffix = {});
     void BuildFileMenu(QMainWindow* window, common::TranslatedTexts& texts);
-    void BuildViewMenu(QMainWindow* window, const TSpectrumActions& spectrum, common::TranslatedTexts& texts);
+    void BuildViewMenu(QMainWindow* window, const widgets::TSpectrumActions& spectrum,
+                       common::TranslatedTexts& texts);
     void BuildSetupMenu(QMainWindow* window, common::TranslatedTexts& texts);
     void BuildToolsMenu(QMainWindow* window, common::TranslatedTexts& texts);
     void BuildLanguageMenu(QMainWindow* window);

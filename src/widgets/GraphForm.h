@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/TranslatedTexts.h"
+#include "widgets/GraphDecimator.h"
 #include "widgets/GraphSampler.h"
 
 class QChart;
@@ -26,8 +27,10 @@ namespace zid::widgets {
 
 /// The moisture graph window of the meter programs: it samples the meter's moisture eight times a
 /// second (the station, the configurator) or once (the manager), draws it as a thick line over a
-/// time span and starts over when the span is full. It stays on top of the program's windows; closing it only
-/// hides it.
+/// time span and starts over when the span is full. It stays on top of the program's windows;
+/// closing it only hides it. The chart draws the decimated points (TGraphDecimator), repainted at
+/// most every kRepaintIntervalMs and only when they changed, so a long span costs no more than a
+/// short one.
 class TGraphForm : public QWidget {
 public:
     /// The current moisture in percent, or nothing while there is no open port to sample.
@@ -38,6 +41,9 @@ public:
     static constexpr int kMaxScale = 100;
     static constexpr int kScaleStep = 5;
     static constexpr int kTimeSpanStep = 10;  ///< seconds
+    static constexpr int kRepaintIntervalMs = 250;
+    /// Columns of the time axis before the chart has laid out its plot area.
+    static constexpr int kDefaultColumns = 500;
 
     /// The sampling timer comes from `timers` and is enabled; `source` is asked at every tick.
     /// `samplesPerSecond` 1 takes one plain sample a second and offers no averaging.
@@ -70,6 +76,8 @@ public:
     /// Replaces the graph by the points of section "Graph" (the sample counter stays). A value
     /// that is not two integers throws platform::ConvertError; the points before it are shown.
     void ReadPoints(const std::string& fileName);
+    /// Replaces the graph by `points` (a stored graph the owner has read itself).
+    void ShowPoints(std::vector<TGraphPoint> points);
 
     const std::vector<TGraphPoint>& Points() const { return sampler_.Points(); }
     int SampleCount() const { return sampler_.SampleCount(); }
@@ -88,13 +96,17 @@ private:
     void RegisterTexts();
     void SampleTick();
     void ShowAllPoints();
+    void ShowDecimated();
+    void PlotAreaChanged();
     void ScaleChanged(int percent);
     void TimeSpanChanged(int seconds);
     void AveragingChanged();
 
     MoistureSource source_;
     std::unique_ptr<platform::Timer> timer_;
+    std::unique_ptr<platform::Timer> repaintTimer_;
     TGraphSampler sampler_;
+    TGraphDecimator decimator_;
     common::TranslatedTexts texts_;
     QPushButton* newButton_ = nullptr;
     QSpinBox* scaleEdit_ = nullptr;

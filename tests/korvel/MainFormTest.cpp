@@ -28,7 +28,6 @@
 #include "korvel/NdxMessageForm.h"
 #include "korvel/NdxStatusBar.h"
 #include "korvel/SetComFrm.h"
-#include "korvel/SpectrumView.h"
 #include "korvel/StationActions.h"
 #include "link/ModbusFrame.h"
 #include "link/ModbusSlave.h"
@@ -47,6 +46,7 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumView.h"
 
 namespace zid::korvel {
 namespace {
@@ -189,7 +189,7 @@ TEST_F(StationTest, LiveSpectrumPointsReachTheDisplay) {
     Run(5000);
     const meter1::TSpectrumImage& spectrum = Comm().LiveSpectrum;
     ASSERT_GT(spectrum.MeasuredCount(), 0);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     const QColor falling = platform::FromWindowsColour(Main().Config().DisplayColors.Fall);
     int drawn = 0, measured = 0;
     for (const meter1::TSpectrumPoint& point : spectrum) {
@@ -220,7 +220,7 @@ TEST_F(StationTest, FastSpectrumStreamsTheSweepAndReceiveEndsIt) {
     ASSERT_TRUE(first.HasValue());
     EXPECT_NE(first.Reflected, meter1::kNoValue);
     EXPECT_NE(first.Attenuation, meter1::kNoValue);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     EXPECT_EQ(view.Image().pixelColor(view.Scale().X(code), view.Scale().Y(first.Falling)),
               platform::FromWindowsColour(Main().Config().DisplayColors.Fall));
 
@@ -311,6 +311,26 @@ TEST_F(StationTest, PortThatCannotOpenNamesTheReason) {
     EXPECT_GT(text.size(), std::string("Unable to open port ttyUSB0\n").size()) << "the reason follows";
     EXPECT_EQ(PanelText(Panel::PortPanel), "");
     EXPECT_TRUE(Main().ReceiveMode());
+    // The cycle's requests on the closed port fail as silence would, and the panel says so.
+    Run(3000);
+    EXPECT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("No Connection(Error 251)"));
+}
+
+TEST_F(StationTest, AnalyseModeLeavesTheLinkPanelsEmptyAlsoAfterTheFastSpectrum) {
+    Start();
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        Actions().AReceive->trigger();
+        Run(1000);
+        ASSERT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("Connection OK"));
+        if (fast)
+            Actions().FastBtn->trigger();
+        Run(200);
+        Actions().AAnalyse->trigger();
+        Run(5000);  // no answer time may run out for a request the closed port forgot
+        EXPECT_EQ(PanelText(Panel::ConnectionPanel), "");
+        EXPECT_EQ(windows->Messages().LineCount(), 0);
+    }
 }
 
 TEST_F(StationTest, ViewerThatIsMissingIsReported) {
@@ -559,7 +579,7 @@ TEST_F(StationTest, ConnectionWindowAppliesThePortAndRestartsTheCycle) {
 TEST_F(StationTest, ColourWindowRepaintsTheSpectrumOnOkOnly) {
     Start();
     Run(1000);
-    const TSpectrumView& view = Main().View();
+    const widgets::TSpectrumView& view = Main().View();
     // Left of the sweep and between two grid lines: background only.
     const QPoint corner(view.Image().width() / 6, view.Image().height() * 3 / 8);
     const QColor before = view.Image().pixelColor(corner);
