@@ -20,7 +20,6 @@
 #include "korvel/StationFiles.h"
 #include "korvel/StationLogger.h"
 #include "korvel/StationReadouts.h"
-#include "korvel/WindowPlacing.h"
 #include "link/ModbusSlave.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -31,6 +30,7 @@
 #include "widgets/ProcessForm.h"
 #include "widgets/SpectrumView.h"
 #include "widgets/VisirPanel.h"
+#include "widgets/WindowPlacing.h"
 
 namespace zid::korvel {
 namespace {
@@ -196,11 +196,11 @@ void TNdxMainForm::FirstShow() {
 }
 
 void TNdxMainForm::ApplyPlacements() {
-    PlaceWindow(this, cfg_.MainPlacement);
+    widgets::PlaceWindow(this, cfg_.MainPlacement);
     if (TNdxMessageForm* messages = windows_.Messages) {
         if (cfg_.MsgPlacement.Style == 3)
             messages->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        PlaceWindow(messages, cfg_.MsgPlacement);
+        widgets::PlaceWindow(messages, cfg_.MsgPlacement);
         messages->setVisible(cfg_.MsgPlacement.Visible);
     }
     actions_->AMessageView->setChecked(windows_.Messages && cfg_.MsgPlacement.Visible);
@@ -212,7 +212,7 @@ void TNdxMainForm::ApplyGraphSettings() {
     widgets::TGraphForm* graph = windows_.Graph;
     if (!graph)
         return;
-    PlaceWherePositive(graph, cfg_.GraphPlacement);
+    widgets::PlaceWherePositive(graph, cfg_.GraphPlacement);
     graphPlaced_ = cfg_.GraphPlacement.Left > 0 || cfg_.GraphPlacement.Top > 0;
     graph->SetVerticalScale(cfg_.GraphMaxScale);
     graph->SetTimeSpan(cfg_.GraphMaxTime);
@@ -234,9 +234,9 @@ void TNdxMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TNdxMainForm::StorePlacements() {
-    TakePlacement(this, cfg_.MainPlacement);
+    widgets::TakePlacement(this, cfg_.MainPlacement);
     if (TNdxMessageForm* messages = windows_.Messages) {
-        TakePlacement(messages, cfg_.MsgPlacement);
+        widgets::TakePlacement(messages, cfg_.MsgPlacement);
         cfg_.MsgPlacement.Visible = messages->isVisible();
         cfg_.MsgPlacement.Style = messages->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 3 : 0;
     }
@@ -248,7 +248,7 @@ void TNdxMainForm::StoreGraphSettings() {
     const widgets::TGraphForm* graph = windows_.Graph;
     if (!graph)
         return;
-    TakePlacement(graph, cfg_.GraphPlacement);
+    widgets::TakePlacement(graph, cfg_.GraphPlacement);
     cfg_.GraphPlacement.Visible = graph->isVisible();
     cfg_.GraphMaxScale = graph->VerticalScale();
     cfg_.GraphMaxTime = graph->TimeSpan();

@@ -2,7 +2,6 @@
 // windows, the table editor, results logging and autosave with their dialogs, and the moisture
 // graph.
 #include <QAction>
-#include <QScreen>
 #include <QToolBar>
 #include <algorithm>
 #include <exception>
@@ -34,6 +33,7 @@
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
 #include "widgets/SpectrumView.h"
+#include "widgets/WindowPlacing.h"
 
 namespace zid::korvel {
 
@@ -134,18 +134,9 @@ void TNdxMainForm::GraphExecute(bool shown) {
 
 void TNdxMainForm::PlaceGraphBesideWindow() {
     // Never placed before, the graph would open wherever the window system puts a new window,
-    // often over the menu bar. It goes beside the main window's right edge when the screen has
-    // room there, else over the upper left of the spectrum, clear of the tool bar and of the
-    // level labels at the spectrum's right edge.
+    // often over the menu bar.
     graphPlaced_ = true;
-    widgets::TGraphForm* graph = windows_.Graph;
-    const QRect main = frameGeometry();
-    const QRect available = screen() ? screen()->availableGeometry() : main;
-    const QPoint spectrum = centralWidget() ? centralWidget()->mapToGlobal(QPoint(0, 0)) : main.topLeft();
-    int left = main.right() + 1;
-    if (left + graph->frameGeometry().width() > available.right() + 1)
-        left = spectrum.x();
-    graph->move(std::max(left, available.left()), std::max(spectrum.y(), available.top()));
+    widgets::PlaceBesideWindow(windows_.Graph, this);
 }
 
 void TNdxMainForm::SetGraphSampling(bool on) {

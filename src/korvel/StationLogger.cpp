@@ -1,34 +1,49 @@
 #include "korvel/StationLogger.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "common/StationSettings.h"
 #include "korvel/ResultsLog.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Paths.h"
-#include "platform/Timer.h"
 
 namespace zid::korvel {
 
 TStationLogger::TStationLogger(platform::TimerService& timers, meter1::TZidurivaComm& comm,
                                common::TNdxCfg& cfg)
-    : Clock(LocalTimeNow), comm_(comm), cfg_(cfg), timer_(timers.CreateTimer()) {
-    timer_->SetInterval(kTickMs);
-    timer_->SetOnTimer([this] { Tick(); });
-    timer_->SetEnabled(true);
+    : Clock(LocalTimeNow), comm_(comm), cfg_(cfg), engine_(timers) {
+    engine_.Plan = [this] {
+        const common::TLogParams& log = cfg_.Logging;
+        return widgets::TResultsLogger::TPlan{log.Enable, log.Period, log.AutoSave, log.SaveStep};
+    };
+    engine_.Receiving = [this] { return Receiving(); };
+    engine_.Clock = [this] { return Clock(); };
+    engine_.WriteRecord = [this](int number, int relativeTime, const std::tm& now) {
+        WriteRecord(number, relativeTime, now);
+    };
+    engine_.WriteAutoSave = [this](const std::tm& now) { WriteAutoSaveFile(now); };
+    engine_.OnBlink = [this](bool record, bool save) {
+        if (OnBlink)
+            OnBlink(record, save);
+    };
+    engine_.OnFailed = [this](TLoggerChannel channel, const std::string& reason) {
+        if (OnFailed)
+            OnFailed(channel, reason);
+    };
+    engine_.OnRecovered = [this](TLoggerChannel channel) {
+        if (OnRecovered)
+            OnRecovered(channel);
+    };
 }
 
 TStationLogger::~TStationLogger() = default;
 
 void TStationLogger::SetLogging(bool on) {
     cfg_.Logging.Enable = on;
-    recordFailing_ = false;
+    engine_.RestartStreak(TLoggerChannel::Results);
 }
 
 void TStationLogger::SetAutoSave(bool on) {
     cfg_.Logging.AutoSave = on;
-    saveFailing_ = false;
+    engine_.RestartStreak(TLoggerChannel::AutoSave);
 }
 
 bool TStationLogger::Logging() const {
@@ -39,98 +54,24 @@ bool TStationLogger::AutoSave() const {
     return cfg_.Logging.AutoSave;
 }
 
-bool TStationLogger::Failing(TLoggerChannel channel) const {
-    return channel == TLoggerChannel::Results ? recordFailing_ : saveFailing_;
-}
-
-bool& TStationLogger::FailingFlag(TLoggerChannel channel) {
-    return channel == TLoggerChannel::Results ? recordFailing_ : saveFailing_;
-}
-
 void TStationLogger::WriteHeader() {
-    // The user pressed OK just now: every failure of it deserves its box.
-    recordFailing_ = false;
-    Attempt(TLoggerChannel::Results, [this] { AppendLogLines(LogFile(), {LogHeaderLine(cfg_.Logging)}); });
-    Deliver();
-}
-
-void TStationLogger::Tick() {
-    ++sinceRecord_;
-    ++sinceSave_;
-    ++relativeTime_;
-    if (!cfg_.Logging.Enable) {
-        // A recording switched off starts again at record 0 when it is switched on.
-        relativeTime_ = 0;
-        recordNumber_ = 0;
-        sinceRecord_ = 0;
-    }
-    Blink();
-    // Each file is tried on its own: a full work directory does not stop the results log.
-    AutoSaveStep();
-    RecordStep();
-    Deliver();
-}
-
-void TStationLogger::Blink() {
-    const bool record = cfg_.Logging.Enable && !recordMarked_;
-    const bool save = cfg_.Logging.AutoSave && !saveMarked_;
-    if (record == recordMarked_ && save == saveMarked_)
-        return;
-    recordMarked_ = record;
-    saveMarked_ = save;
-    if (OnBlink)
-        OnBlink(recordMarked_, saveMarked_);
+    engine_.WriteNow([this] { AppendLogLines(LogFile(), {LogHeaderLine(cfg_.Logging)}); });
 }
 
 bool TStationLogger::Receiving() const {
     return cfg_.ReceiveMode && comm_.IsOpen();
 }
 
-void TStationLogger::AutoSaveStep() {
-    const int step = std::max(cfg_.Logging.SaveStep, kMinSaveStep);
-    if (!cfg_.Logging.AutoSave || !Receiving() || sinceSave_ < step)
-        return;
-    if (Attempt(TLoggerChannel::AutoSave, [this] { WriteAutoSaveFile(); }))
-        sinceSave_ = 0;
-}
-
-void TStationLogger::RecordStep() {
-    const int period = std::max(cfg_.Logging.Period, kMinPeriod);
-    if (!cfg_.Logging.Enable || !Receiving() || sinceRecord_ < period)
-        return;
-    // A record that failed keeps its number and is tried again at the next tick.
-    if (Attempt(TLoggerChannel::Results, [this] { WriteRecord(); })) {
-        sinceRecord_ = 0;
-        ++recordNumber_;
-    }
-}
-
-bool TStationLogger::Attempt(TLoggerChannel channel, const std::function<void()>& write) {
-    bool& failing = FailingFlag(channel);
-    try {
-        write();
-    } catch (const std::exception& error) {
-        if (!failing)
-            reports_.push_back({channel, true, error.what()});
-        failing = true;
-        return false;
-    }
-    if (failing)
-        reports_.push_back({channel, false, {}});
-    failing = false;
-    return true;
-}
-
-void TStationLogger::WriteAutoSaveFile() {
-    const std::string fileName = AutoSaveFilePath(cfg_.WorkDir, Clock());
+void TStationLogger::WriteAutoSaveFile(const std::tm& now) {
+    const std::string fileName = AutoSaveFilePath(cfg_.WorkDir, now);
     comm_.SaveConfigFile(kAppVersion, fileName);
     if (SaveGraph)
         SaveGraph(fileName);
 }
 
-void TStationLogger::WriteRecord() {
+void TStationLogger::WriteRecord(int number, int relativeTime, const std::tm& now) {
     const std::optional<std::string> line =
-        LogRecordLine(cfg_.Logging, comm_.MeterImage, {recordNumber_, relativeTime_, Clock()});
+        LogRecordLine(cfg_.Logging, comm_.MeterImage, {number, relativeTime, now});
     if (!line)
         return;  // no meter version yet: the number still advances
     const std::string fileName = LogFile();
@@ -142,18 +83,6 @@ void TStationLogger::WriteRecord() {
 
 std::string TStationLogger::LogFile() const {
     return LogFilePath(cfg_.AutoRecordDir, cfg_.Logging.FileName);
-}
-
-void TStationLogger::Deliver() {
-    // Handlers may open modal boxes, which run further ticks: the list is taken first.
-    const std::vector<TReport> reports = std::move(reports_);
-    reports_.clear();
-    for (const TReport& report : reports) {
-        if (report.Failed && OnFailed)
-            OnFailed(report.Channel, report.Reason);
-        else if (!report.Failed && OnRecovered)
-            OnRecovered(report.Channel);
-    }
 }
 
 }  // namespace zid::korvel

@@ -1,9 +1,10 @@
 #pragma once
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "widgets/ResultsLogger.h"
 
 namespace zid::common {
 struct TNdxCfg;
@@ -12,18 +13,16 @@ namespace zid::meter1 {
 class TZidurivaComm;
 }
 namespace zid::platform {
-class Timer;
 class TimerService;
-}  // namespace zid::platform
+}
 
 namespace zid::korvel {
 
-/// The two kinds of file the logger writes; each has its own failure streak.
-enum class TLoggerChannel { Results, AutoSave };
+using widgets::TLoggerChannel;
 
-/// The station's results logging and spectrum autosave, driven by a one-second timer that is
-/// always enabled. Each tick counts the seconds, blinks the marks of the two tool buttons while
-/// their function is on, and, while the station receives from an open port, appends a record to
+/// The station's results logging and spectrum autosave on the suite's logger, driven by a
+/// one-second timer that is always enabled. Each tick counts the seconds, blinks the marks of the two tool
+/// buttons while their function is on, and, while the station receives from an open port, appends a record to
 /// the results log at the logging period and writes a configuration file at the autosave step.
 ///
 /// The switches, period, step, columns and directories are those of the settings record, which
@@ -33,8 +32,8 @@ enum class TLoggerChannel { Results, AutoSave };
 class TStationLogger {
 public:
     static constexpr int kTickMs = 1000;
-    static constexpr int kMinPeriod = 1;    ///< seconds between records
-    static constexpr int kMinSaveStep = 5;  ///< seconds between autosaves; less floods the disk
+    static constexpr int kMinPeriod = widgets::TResultsLogger::kMinPeriod;
+    static constexpr int kMinSaveStep = widgets::TResultsLogger::kMinSaveStep;
     static constexpr char kAppVersion[] = "Korvel 4.3";
 
     /// `comm` and `cfg` must outlive the logger: the meter image is recorded, the configuration
@@ -52,14 +51,14 @@ public:
     /// separates successive recordings in one file. A failure is reported like a tick's.
     void WriteHeader();
 
-    int RecordNumber() const { return recordNumber_; }
-    int RelativeTime() const { return relativeTime_; }
-    int SecondsSinceRecord() const { return sinceRecord_; }
-    int SecondsSinceSave() const { return sinceSave_; }
+    int RecordNumber() const { return engine_.RecordNumber(); }
+    int RelativeTime() const { return engine_.RelativeTime(); }
+    int SecondsSinceRecord() const { return engine_.SecondsSinceRecord(); }
+    int SecondsSinceSave() const { return engine_.SecondsSinceSave(); }
     /// Marked look of AutoRecordBtn and AutoSaveBtn; it changes at every tick while switched on.
-    bool RecordMarked() const { return recordMarked_; }
-    bool SaveMarked() const { return saveMarked_; }
-    bool Failing(TLoggerChannel channel) const;
+    bool RecordMarked() const { return engine_.RecordMarked(); }
+    bool SaveMarked() const { return engine_.SaveMarked(); }
+    bool Failing(TLoggerChannel channel) const { return engine_.Failing(channel); }
 
     /// The local time of records and file names; tests set a fixed one.
     std::function<std::tm()> Clock;
@@ -74,36 +73,14 @@ public:
     std::function<void(TLoggerChannel channel)> OnRecovered;
 
 private:
-    struct TReport {
-        TLoggerChannel Channel;
-        bool Failed;
-        std::string Reason;
-    };
-
-    void Tick();
-    void Blink();
-    void AutoSaveStep();
-    void RecordStep();
     bool Receiving() const;
-    bool Attempt(TLoggerChannel channel, const std::function<void()>& write);
-    void WriteAutoSaveFile();
-    void WriteRecord();
+    void WriteAutoSaveFile(const std::tm& now);
+    void WriteRecord(int number, int relativeTime, const std::tm& now);
     std::string LogFile() const;
-    void Deliver();
-    bool& FailingFlag(TLoggerChannel channel);
 
     meter1::TZidurivaComm& comm_;
     common::TNdxCfg& cfg_;
-    std::unique_ptr<platform::Timer> timer_;
-    int recordNumber_ = 0;
-    int relativeTime_ = 0;
-    int sinceRecord_ = 0;
-    int sinceSave_ = 0;
-    bool recordMarked_ = false;
-    bool saveMarked_ = false;
-    bool recordFailing_ = false;
-    bool saveFailing_ = false;
-    std::vector<TReport> reports_;
+    widgets::TResultsLogger engine_;
 };
 
 }  // namespace zid::korvel

@@ -53,11 +53,13 @@ void SetAxisRange(QValueAxis* axis, int maximum) {
 
 }  // namespace
 
-TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent)
+TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent,
+                       int samplesPerSecond)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       source_(std::move(source)),
       timer_(timers.CreateTimer()),
-      repaintTimer_(timers.CreateTimer()) {
+      repaintTimer_(timers.CreateTimer()),
+      sampler_(samplesPerSecond) {
     setObjectName("GraphForm");
     decimator_.Reset(TGraphSampler::kDefaultTimeSpan, kDefaultColumns);
     repaintTimer_->SetInterval(kRepaintIntervalMs);
@@ -69,7 +71,10 @@ TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QW
     SetTimeSpan(TGraphSampler::kDefaultTimeSpan);
     SetAveraging(false, TGraphSampler::kDefaultAverage);
     resize(520, 320);
-    timer_->SetInterval(kSampleIntervalMs);
+    // Once a second there is nothing to average.
+    averageBox_->setVisible(samplesPerSecond > 1);
+    averageEdit_->setVisible(samplesPerSecond > 1);
+    timer_->SetInterval(1000 / samplesPerSecond);
     timer_->SetOnTimer([this] { SampleTick(); });
     timer_->SetEnabled(true);
     ApplyLanguage(0);

@@ -25,11 +25,12 @@ class TimerService;
 
 namespace zid::widgets {
 
-/// The moisture graph window of the station and the configurator: it samples the meter's moisture
-/// eight times a second, draws it as a thick line over a time span and starts over when the span is
-/// full. It stays on top of the program's windows; closing it only hides it. The chart draws the
-/// decimated points (TGraphDecimator), repainted at most every kRepaintIntervalMs and only when
-/// they changed, so a long span costs no more than a short one.
+/// The moisture graph window of the meter programs: it samples the meter's moisture eight times a
+/// second (the station, the configurator) or once (the manager), draws it as a thick line over a
+/// time span and starts over when the span is full. It stays on top of the program's windows;
+/// closing it only hides it. The chart draws the decimated points (TGraphDecimator), repainted at
+/// most every kRepaintIntervalMs and only when they changed, so a long span costs no more than a
+/// short one.
 class TGraphForm : public QWidget {
 public:
     /// The current moisture in percent, or nothing while there is no open port to sample.
@@ -45,7 +46,9 @@ public:
     static constexpr int kDefaultColumns = 500;
 
     /// The sampling timer comes from `timers` and is enabled; `source` is asked at every tick.
-    TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent = nullptr);
+    /// `samplesPerSecond` 1 takes one plain sample a second and offers no averaging.
+    TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent = nullptr,
+               int samplesPerSecond = TGraphSampler::kSamplesPerSecond);
     ~TGraphForm() override;
 
     /// The sampling timer: the station enables it with receive mode and stops it for the fast

@@ -7,13 +7,13 @@
 namespace zid::widgets {
 
 bool TGraphSampler::Add(double moisture) {
-    const bool full = sampleCount_ >= timeSpan_ * kSamplesPerSecond;
+    const bool full = sampleCount_ >= timeSpan_ * rate_;
     if (full) {
         points_.clear();
         sampleCount_ = 0;
     }
     ++sampleCount_;
-    points_.push_back({static_cast<double>(sampleCount_) / kSamplesPerSecond, Averaged(moisture)});
+    points_.push_back({static_cast<double>(sampleCount_) / rate_, Averaged(moisture)});
     return full;
 }
 

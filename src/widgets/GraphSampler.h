@@ -6,9 +6,9 @@
 
 namespace zid::widgets {
 
-/// The moisture graph's samples: eight a second, the x of sample n is n / 8 seconds, and the graph
-/// starts over when the time span is full. With averaging on, each point is the mean of the last
-/// samples, so a noisy reading settles into a readable line.
+/// The moisture graph's samples: eight a second (the station) or one (the manager), the x of
+/// sample n is n / rate seconds, and the graph starts over when the time span is full. With averaging on,
+/// each point is the mean of the last samples, so a noisy reading settles into a readable line.
 class TGraphSampler {
 public:
     static constexpr int kSamplesPerSecond = 8;
@@ -18,6 +18,9 @@ public:
     static constexpr int kMinAverage = 1;  ///< samples
     static constexpr int kMaxAverage = 64;
     static constexpr int kDefaultAverage = 4;
+
+    explicit TGraphSampler(int samplesPerSecond = kSamplesPerSecond) : rate_(samplesPerSecond) {}
+    int SamplesPerSecond() const { return rate_; }
 
     /// Adds a sample of the meter's moisture in percent; true when the graph started over first
     /// (the span was full), so that the new point is the first of a new graph.
@@ -46,6 +49,7 @@ private:
 
     std::vector<TGraphPoint> points_;
     std::deque<double> recent_;
+    int rate_;
     int sampleCount_ = 0;
     int timeSpan_ = kDefaultTimeSpan;
     bool averaging_ = false;

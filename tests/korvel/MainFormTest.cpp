@@ -41,6 +41,7 @@
 #include "platform/VirtualTimers.h"
 #include "platform/WindowsColour.h"
 #include "support/MemoryLine.h"
+#include "support/TwoLines.h"
 #include "tables1/CalibrationSet.h"
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
@@ -54,57 +55,6 @@ namespace reg = meter1::reg;
 using Panel = TNdxStatusBar::Panel;
 
 constexpr char kPort[] = "ttyUSB0";
-
-/// Devices of two cables: the slave port's name reaches the second master's line, every other
-/// name the meter's.
-class TwoLines : public platform::SerialDeviceFactory {
-public:
-    TwoLines(platform::SerialDeviceFactory& meterLine, std::string slaveName,
-             platform::SerialDeviceFactory& slaveLine)
-        : meterLine_(meterLine), slaveName_(std::move(slaveName)), slaveLine_(slaveLine) {}
-
-    std::unique_ptr<platform::SerialDevice> CreateDevice() override {
-        return std::make_unique<Device>(*this);
-    }
-
-private:
-    class Device : public platform::SerialDevice {
-    public:
-        explicit Device(TwoLines& lines) : lines_(lines) {}
-        bool Open(const std::string& name) override {
-            target_ = (name == lines_.slaveName_ ? lines_.slaveLine_ : lines_.meterLine_).CreateDevice();
-            return target_->Open(name);
-        }
-        void Close() override {
-            if (target_)
-                target_->Close();
-        }
-        bool IsOpen() const override { return target_ && target_->IsOpen(); }
-        bool Configure(const platform::SerialLineSettings& s) override {
-            return target_ && target_->Configure(s);
-        }
-        bool Write(const uint8_t* data, size_t count) override {
-            return target_ && target_->Write(data, count);
-        }
-        size_t BytesAvailable(uint32_t& errors) override {
-            return target_ ? target_->BytesAvailable(errors) : 0;
-        }
-        bool Read(uint8_t* data, size_t count) override { return target_ && target_->Read(data, count); }
-        void Purge() override {
-            if (target_)
-                target_->Purge();
-        }
-        std::string LastError() const override { return target_ ? target_->LastError() : "not open"; }
-
-    private:
-        TwoLines& lines_;
-        std::unique_ptr<platform::SerialDevice> target_;
-    };
-
-    platform::SerialDeviceFactory& meterLine_;
-    std::string slaveName_;
-    platform::SerialDeviceFactory& slaveLine_;
-};
 
 /// A station with its windows, a simulated meter behind an in-memory line, scripted dialogs and
 /// a settings directory of its own.
@@ -198,7 +148,7 @@ protected:
     testsupport::MemoryLine line{
         [this](const std::vector<uint8_t>& frame) { return meter.HandleFrame(frame); }};
     testsupport::MemoryLine secondMaster;  ///< the far end of the slave port: another MODBUS master
-    TwoLines lines{line, "ttyS1", secondMaster};
+    testsupport::TwoLines lines{line, "ttyS1", secondMaster};
     platform::ScriptedDialogs dialogs;
     platform::RecordingProgramStarter programs;
     bool ended = false;

@@ -1,9 +1,10 @@
 #pragma once
 #include "common/WindowPlacement.h"
 
+class QMainWindow;
 class QWidget;
 
-namespace zid::korvel {
+namespace zid::widgets {
 
 /// Position, size and state of `window` from `placement`; sizes of 0 keep the window's own.
 void PlaceWindow(QWidget* window, const common::TWindowPlacement& placement);
@@ -13,4 +14,9 @@ void PlaceWherePositive(QWidget* window, const common::TWindowPlacement& placeme
 /// The window's state and, in the normal state only, its position and size.
 void TakePlacement(const QWidget* window, common::TWindowPlacement& placement);
 
-}  // namespace zid::korvel
+/// A tool window never placed before goes beside `owner`'s right edge when the screen has room
+/// there, else over the upper left of its central widget (clear of the menu and tool bars),
+/// instead of wherever the window system puts a new window.
+void PlaceBesideWindow(QWidget* window, const QMainWindow* owner);
+
+}  // namespace zid::widgets

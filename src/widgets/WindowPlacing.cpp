@@ -1,8 +1,11 @@
-#include "korvel/WindowPlacing.h"
+#include "widgets/WindowPlacing.h"
 
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
-namespace zid::korvel {
+namespace zid::widgets {
 namespace {
 
 Qt::WindowStates StateOf(uint8_t state) {
@@ -56,4 +59,16 @@ void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {
     placement.Height = frame.height();
 }
 
-}  // namespace zid::korvel
+void PlaceBesideWindow(QWidget* window, const QMainWindow* owner) {
+    const QRect main = owner->frameGeometry();
+    const QRect available = owner->screen() != nullptr ? owner->screen()->availableGeometry() : main;
+    const QPoint central = owner->centralWidget() != nullptr
+                               ? owner->centralWidget()->mapToGlobal(QPoint(0, 0))
+                               : main.topLeft();
+    int left = main.right() + 1;
+    if (left + window->frameGeometry().width() > available.right() + 1)
+        left = central.x();
+    window->move(std::max(left, available.left()), std::max(central.y(), available.top()));
+}
+
+}  // namespace zid::widgets
