@@ -221,9 +221,14 @@ void TStationFiles::LoadConfigToMeter() {
         return;
     }
     try {
-        comm_.LoadConfigFile(*fileName, true);
+        const meter1::TConfigLoadResult result = comm_.LoadConfigFile(*fileName, true);
+        if (result.Refusal != meter1::JobRefusal::None) {
+            ShowError(meter1::JobRefusalText(result.Refusal, language_));
+            return;
+        }
     } catch (const std::exception& fault) {
         ShowFault(*fileName, fault);
+        return;  // a bad file changed nothing
     }
     Call(hooks_.Redraw);  // the file's spectrum is in the live image now
     recent_.AddFile(*fileName);

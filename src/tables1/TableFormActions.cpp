@@ -33,9 +33,7 @@ constexpr char kTableSuffix[] = "csv";
 constexpr int kSaveToFile = 86;
 constexpr int kLoadFromFile = 87;
 constexpr int kAttention = 97;
-constexpr int kJobInProgress = 98;  // "Loading process in progress"
 constexpr int kError = 121;
-constexpr int kNoConnection = 125;
 constexpr int kWarning = 245;
 constexpr int kChangeDeviceCalibration = 1;  // T2
 
@@ -112,16 +110,10 @@ bool TTableForm::ApplyGrid() {
 }
 
 bool TTableForm::CanStartJob() {
-    // A job on a closed port would wait unseen and write to the meter whenever a port opens.
-    if (!comm_.IsOpen()) {
-        Warn(T1Text(kNoConnection, language_));
-        return false;
-    }
-    if (comm_.JobState() != 0) {
-        Warn(T1Text(kJobInProgress, language_));
-        return false;
-    }
-    return true;
+    const meter1::JobRefusal refusal = comm_.JobStartRefusal();
+    if (refusal != meter1::JobRefusal::None)
+        Warn(meter1::JobRefusalText(refusal, language_));
+    return refusal == meter1::JobRefusal::None;
 }
 
 void TTableForm::SaveBtnClick() {
@@ -130,7 +122,7 @@ void TTableForm::SaveBtnClick() {
     for (int n = 1; n <= kTables; ++n)
         SelectTable(n);
     set_.StoreTables(comm_.MeterImage, comm_.TargetImage);
-    comm_.SetJobState(kWriteTablesJob);
+    comm_.StartJob(kWriteTablesJob);
 }
 
 void TTableForm::UseTableDirectory() {
@@ -191,14 +183,14 @@ bool TTableForm::SelectCalibration(uint16_t number) {
     if (!CanStartJob())
         return false;
     comm_.TargetImage[meter1::reg::ActiveCalibration] = number;
-    comm_.SetJobState(kSelectCalibrationJob);
+    comm_.StartJob(kSelectCalibrationJob);
     StartWaiting();  // the selected calibration's tables replace the set
     return true;
 }
 
 void TTableForm::AddCalibration() {
     if (CanStartJob())
-        comm_.SetJobState(kAddCalibrationJob);
+        comm_.StartJob(kAddCalibrationJob);
 }
 
 void TTableForm::DeleteCalibration() {
@@ -209,7 +201,7 @@ void TTableForm::DeleteCalibration() {
         platform::MessageKind::Confirmation, platform::MessageButtons::YesNo);
     if (answer != platform::MessageAnswer::Yes || !CanStartJob())
         return;
-    comm_.SetJobState(kDeleteCalibrationJob);
+    comm_.StartJob(kDeleteCalibrationJob);
     StartWaiting();  // another calibration becomes active: its tables replace the set
 }
 

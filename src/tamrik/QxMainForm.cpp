@@ -274,6 +274,7 @@ void TQxMainForm::ShowLinkPanels() {
 
 void TQxMainForm::ApplyLanguage(int language) {
     cfg_.Language = language;
+    comm_->SetLanguage(language);
     texts_.Apply(language);
     portSheet_->ApplyLanguage(language);
     mainSheet_->ApplyLanguage(language);

@@ -13,7 +13,10 @@ namespace {
 
 struct ProcessFormFixture : testing::Test {
     int aborts = 0;
-    TProcessForm form{[this] { ++aborts; }};
+    TProcessForm form{[this] {
+        ++aborts;
+        return QString("Aborted: the command already on the line may still take effect.");
+    }};
 
     QLabel* Label() { return form.findChild<QLabel*>("Label"); }
     QProgressBar* Gauge() { return form.findChild<QProgressBar*>("Gauge"); }
@@ -49,19 +52,40 @@ TEST_F(ProcessFormFixture, ProgressShowsTheWindowWithTheTextsOfTheJobState) {
         EXPECT_EQ(Abort()->isEnabled(), c.abortEnabled) << c.percent;
         EXPECT_EQ(Close()->isEnabled(), !c.abortEnabled) << c.percent;
     }
-    // The buttons keep their captions in every language.
+    // The buttons follow the language; the Russian captions stay as users know them.
+    EXPECT_EQ(Abort()->text(), "Abort");
+    form.ApplyLanguage(1);
     EXPECT_EQ(Abort()->text(), "Прекратить");
     EXPECT_EQ(Close()->text(), "Закрыть");
+    form.ApplyLanguage(2);
+    EXPECT_EQ(Close()->text(), "Schließen");
     EXPECT_EQ(aborts, 0);
 }
 
-TEST_F(ProcessFormFixture, AbortStopsTheJobAndHidesTheWindow) {
+TEST_F(ProcessFormFixture, AbortStopsTheJobAndSaysWhatMayStillReachTheMeter) {
     form.Progress(40);
     Abort()->click();
     EXPECT_EQ(aborts, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Label()->text(), "Aborted: the command already on the line may still take effect.");
+    EXPECT_FALSE(Abort()->isEnabled());
+    Close()->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Percent(), 0);
     EXPECT_EQ(Gauge()->value(), 0);
+}
+
+TEST_F(ProcessFormFixture, AFailedJobStaysOnScreenWithItsReasonUntilClosed) {
+    form.Progress(18);
+    form.Fail("The meter did not accept the values; the job has ended.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Label()->text(), "The meter did not accept the values; the job has ended.");
+    EXPECT_FALSE(Abort()->isEnabled());
+    EXPECT_TRUE(Close()->isEnabled());
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    form.Progress(0);  // the next job starts afresh
+    EXPECT_EQ(Label()->text(), "Attention! Loading process in progress");
 }
 
 TEST_F(ProcessFormFixture, CloseHidesAndResetsWithoutStoppingAnything) {

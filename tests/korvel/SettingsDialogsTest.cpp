@@ -301,7 +301,7 @@ TEST_F(SettingsDialogsTest, ARunningJobIsNotReplaced) {
     Type(curr, "NewMaxHm", "2");
     Click(curr, "Button1");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Loading process in progress");
+    EXPECT_EQ(Messages()[0], "Another job is running: wait for it or abort it.");
     EXPECT_EQ(dialogs.History()[0].title, "Attention");
     EXPECT_EQ(comm.JobState(), 1);
     EXPECT_EQ(comm.TargetImage[reg::CurrentMinMoisture], 0);

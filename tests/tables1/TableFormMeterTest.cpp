@@ -156,14 +156,16 @@ TEST_F(TableFormFixture, NoJobStartsWithoutAnOpenPortOrDuringAnotherJob) {
     Click("AddBtn");
     EXPECT_EQ(comm.JobState(), 101);
     EXPECT_EQ(MessagesShown(),
-              (std::vector<std::string>{"Loading process in progress", "Loading process in progress"}));
+              (std::vector<std::string>{"Another job is running: wait for it or abort it.",
+                                        "Another job is running: wait for it or abort it."}));
 
     comm.SetJobState(0);
     comm.Close();
     dialogs.ClearHistory();
     Click("SaveBtn");
     EXPECT_EQ(comm.JobState(), 0);
-    EXPECT_EQ(MessagesShown(), std::vector<std::string>{"No Connection"});
+    EXPECT_EQ(MessagesShown(),
+              std::vector<std::string>{"The port is closed: nothing was sent to the meter."});
 }
 
 TEST_F(TableFormFixture, TablesReadDuringAJobChangeNothing) {
