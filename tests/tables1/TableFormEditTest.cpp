@@ -90,7 +90,7 @@ TEST_F(TableFormFixture, SavesAndLoadsTableFilesThroughTheDialogs) {
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
-TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
+TEST_F(TableFormFixture, BadTableFilesAreReportedAndChangeNothing) {
     const TCalibrationTable fileTable = samples::RisingTable(280);
     std::string goodBlock;  // "F;280;" and rows 1..15
     {
@@ -109,14 +109,16 @@ TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
         const char* name;
         std::optional<std::string> content;  ///< none: the file does not exist
         std::string message;                 ///< the start of the box's text
-        bool firstTableRead;
     };
+    // A bad block anywhere leaves the whole set as it was, and the box names table and row.
     const Case cases[] = {
         {"numbering.csv", goodBlock + "F;290;\r\n" + rowsTo14 + "16;1,5;3\r\n",
-         "Table format error. String numbering error.", true},
-        {"prefix.csv", goodBlock + "X;290;\r\n", "Table format error. Missing prefix.", true},
-        {"number.csv", "F;280;\r\n1;abc;0\r\n", "'abc' is not a valid floating point value", false},
-        {"missing.csv", std::nullopt, "", false},
+         "table 2, row 15: Table format error. String numbering error."},
+        {"prefix.csv", goodBlock + "X;290;\r\n", "table 2, header: Table format error. Missing prefix."},
+        {"number.csv", "F;280;\r\n1;abc;0\r\n", "table 1, row 1: 'abc' is not a number"},
+        {"range.csv", "F;290;\r\n1;1,5;-3\r\n" + rowsTo14.substr(rowsTo14.find('\n') + 1) + "15;1,5;3\r\n",
+         "table 1, row 1: W, %: -3"},
+        {"missing.csv", std::nullopt, ""},
     };
     form.show();
     ChooseEditMode();
@@ -138,7 +140,7 @@ TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
         const std::vector<std::string> shown = dialogs.Messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].substr(0, c.message.size()), c.message);
-        EXPECT_EQ(form.Set().Table(1), c.firstTableRead ? fileTable : before.Table(1));
+        EXPECT_EQ(form.Set().Table(1), before.Table(1));
         EXPECT_EQ(form.Set().Table(2), before.Table(2));
         EXPECT_EQ(Cell(0, 0).toStdString(), form.Set().Table(1).KText(1));
         EXPECT_EQ(form.windowTitle(), QString("Файл: ") + c.name);
