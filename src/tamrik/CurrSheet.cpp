@@ -13,6 +13,7 @@
 #include "common/NumberText.h"
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
+#include "meter1/ValueRanges.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "tamrik/SheetControls.h"
@@ -100,9 +101,10 @@ void TCurrSheet::ShowRange(meter1::RegisterSpan image, bool copyToNew) {
     newMaxHm_->setText(maxHm_->text());
 }
 
-std::array<uint16_t, 2> TCurrSheet::DesiredCodes() {
+std::array<uint16_t, 2> TCurrSheet::DesiredCodes(int language) {
     const uint16_t minimum = MoistureCode(newMinHm_);
     const uint16_t maximum = MoistureCode(newMaxHm_);
+    meter1::CheckCurrentOutput(minimum, maximum, language);
     return {minimum, maximum};
 }
 

@@ -125,7 +125,7 @@ void TQxMainForm::ConnectionError() {
 void TQxMainForm::SetCurrBtnClick() {
     std::array<uint16_t, 2> codes{};
     try {
-        codes = currSheet_->DesiredCodes();
+        codes = currSheet_->DesiredCodes(cfg_.Language);
     } catch (const std::exception& error) {
         context_.Dialogs.ShowError(Text(common::MessageTable::T1, kError, cfg_.Language), error.what());
         return;

@@ -48,10 +48,15 @@ TEST_F(TamrikTest, CurrentOutputTextThatIsNoMoistureStartsNothing) {
         const char* message;
     } cases[] = {{"abc", "'abc' is not a valid floating point value"},
                  {"700", "Moisture 700 % is outside 0..655.35 %"},
-                 {"-1", "Moisture -1 % is outside 0..655.35 %"}};
+                 {"-1", "Moisture -1 % is outside 0..655.35 %"},
+                 // What the meter refuses is not sent either.
+                 {"150", "Maximal moisture: 150.00 is outside the range 0.00 to 100.00."},
+                 {"10", "Minimal moisture must be below Maximal moisture."},
+                 {"5", "Minimal moisture must be below Maximal moisture."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         dialogs.ClearHistory();
+        Find<QLineEdit>("NewMinHm")->setText("10");
         Find<QLineEdit>("NewMaxHm")->setText(c.text);
         Click("SetCurrBtn");
         ASSERT_EQ(dialogs.History().size(), 1u);
