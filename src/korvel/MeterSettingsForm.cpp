@@ -33,9 +33,9 @@ TMeterSettingsForm::TMeterSettingsForm(meter1::TZidurivaComm& comm, platform::Di
                                        const char* name, QWidget* parent)
     : QDialog(parent), comm_(comm), dialogs_(dialogs) {
     setObjectName(name);
-    // Non-modal, above the main window, and only a close button in the title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    // Non-modal, a tool window above the main window (never above the boxes it opens), and only
+    // a close button in the title bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "common/WindowOnScreen.h"
+
 namespace zid::korvel {
 namespace {
 
@@ -27,8 +29,10 @@ uint8_t StateCode(const QWidget* window) {
 }  // namespace
 
 void PlaceWindow(QWidget* window, const common::TWindowPlacement& placement) {
-    if (placement.Width > 0 && placement.Height > 0)
+    if (placement.Width > 0 && placement.Height > 0) {
         window->setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+        common::MoveOntoScreen(window);
+    }
     window->setWindowState(StateOf(placement.State));
 }
 
@@ -43,6 +47,7 @@ void PlaceWherePositive(QWidget* window, const common::TWindowPlacement& placeme
     frame.moveTo(placement.Left > 0 ? placement.Left : frame.left(),
                  placement.Top > 0 ? placement.Top : frame.top());
     window->setGeometry(frame);
+    common::MoveOntoScreen(window);
 }
 
 void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {

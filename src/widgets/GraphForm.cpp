@@ -54,9 +54,7 @@ void SetAxisRange(QValueAxis* axis, int maximum) {
 }  // namespace
 
 TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      source_(std::move(source)),
-      timer_(timers.CreateTimer()) {
+    : QWidget(parent, Qt::Tool), source_(std::move(source)), timer_(timers.CreateTimer()) {
     setObjectName("GraphForm");
     BuildChart();
     BuildControls();

@@ -30,7 +30,7 @@ constexpr char kGaugeStyle[] =
 }  // namespace
 
 TProcessForm::TProcessForm(std::function<QString()> onAbort, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       onAbort_(std::move(onAbort)),
       gauge_(new QProgressBar(this)),
       label_(new QLabel(this)),

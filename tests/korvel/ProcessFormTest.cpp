@@ -111,12 +111,14 @@ TEST_F(ProcessFormFixture, ARunningJobIsNeverHiddenByTheWindowManagerOrEscape) {
     EXPECT_EQ(aborts, 0);
 }
 
-TEST(ProcessForm, StaysOnTopWithoutSystemButtonsCentredOnItsOwner) {
+TEST(ProcessForm, AboveItsOwnerWithoutSystemButtonsCentredOnIt) {
     QWidget owner;
     owner.setGeometry(200, 150, 800, 600);
     owner.show();
     TProcessForm form({}, &owner);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Above its owner as a dialog, never above every window of the desktop and the owner's boxes.
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.parentWidget(), &owner);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     form.Progress(30);
     const QPoint offset = form.frameGeometry().center() - owner.frameGeometry().center();
