@@ -66,7 +66,7 @@ private:
     QComboBox* StopBitBox(const char* name, QWidget* parent);
     QPushButton* ApplyButton(const char* name, QWidget* parent);
     QLabel* Label(int entry, QWidget* parent);
-    /// The port name typed or chosen, cut to the record's 10 characters.
+    /// The port name typed or chosen, whole.
     static std::string TypedPortName(const QComboBox* box);
 
     void ShowMainPort();

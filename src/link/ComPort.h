@@ -27,7 +27,7 @@ public:
     TCOMPort& operator=(const TCOMPort&) = delete;
 
     /// Closes, then opens `name` for exclusive use in binary 8-bit mode; the driver keeps its rate,
-    /// parity and stop bits. PortName becomes the first 10 characters of `name`, or empty on failure.
+    /// parity and stop bits. PortName becomes `name`, or empty on failure.
     bool Open(const std::string& name);
     void Close();
     /// Steps 1-5 of applying settings. Throws platform::RangeError, before anything changes, when

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/StationSettings.h"
+#include "common/SuiteTexts.h"
 #include "common/TranslatedTexts.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -79,6 +80,7 @@ bool TTableForm::ApplyPendingEdit() {
     if (!ApplyGrid())
         return false;
     edited_ = false;
+    unwritten_ = true;
     chart_->ShowTable(current_, set_.Table(current_));
     return true;
 }
@@ -123,6 +125,7 @@ void TTableForm::SaveBtnClick() {
         SelectTable(n);
     set_.StoreTables(comm_.MeterImage, comm_.TargetImage);
     comm_.StartJob(kWriteTablesJob);
+    unwritten_ = false;
 }
 
 void TTableForm::UseTableDirectory() {
@@ -171,12 +174,15 @@ void TTableForm::OpenFileBtnClick() {
         ShowTable(n);
     SelectTable(1);
     RefreshMemo();
-    SetCaption(QStringLiteral("Файл: ") + QString::fromStdString(NameOf(*path)));
+    SetCaption(QString::fromStdString(common::SuiteMessage(common::SuiteText::FileCaption, language_) +
+                                      NameOf(*path)));
     cfg_.TableDir = DirectoryOf(*path);
     if (!error.empty())
         ShowError(error);
     else if (!warning.empty())
         Warn(warning);
+    else
+        unwritten_ = true;
 }
 
 bool TTableForm::SelectCalibration(uint16_t number) {

@@ -138,7 +138,7 @@ TEST_F(StationFilesTest, OpeningAConfigurationFillsTheImagesAndSwitchesToAnalyse
     EXPECT_EQ(comm.LiveSpectrum[9000], (TSpectrumPoint{9000, 1834, 2210, 917}));
     EXPECT_EQ(comm.LiveSpectrum[9001], (TSpectrumPoint{9001, 1840, 2201, 915}));
     EXPECT_FALSE(comm.LiveSpectrum[4000].HasValue());
-    EXPECT_EQ(panels[2], "Адр: 7");
+    EXPECT_EQ(panels[2], "Addr: 7");
     EXPECT_EQ(panels[6], "s/n: 5150");
     for (int panel : {5, 7, 8, 9, 10, 11})
         EXPECT_EQ(panels[panel], "") << panel;

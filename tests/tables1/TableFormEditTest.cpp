@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "TableFormFixture.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "tables1/TableCalculator.h"
@@ -79,7 +80,7 @@ TEST_F(TableFormFixture, SavesAndLoadsTableFilesThroughTheDialogs) {
     dialogs.QueueFile(otherDir + "/other.csv");
     Click("OpenFileBtn");
     EXPECT_EQ(form.Set(), other);
-    EXPECT_EQ(form.windowTitle(), "Файл: other.csv");
+    EXPECT_EQ(form.windowTitle(), "File: other.csv");
     EXPECT_EQ(form.CurrentTable(), 1);
     EXPECT_TRUE(Find<QRadioButton>("RG1Item1")->isChecked());
     EXPECT_EQ(Cell(0, 0).toStdString(), other.Table(1).KText(1));
@@ -143,7 +144,7 @@ TEST_F(TableFormFixture, BadTableFilesAreReportedAndChangeNothing) {
         EXPECT_EQ(form.Set().Table(1), before.Table(1));
         EXPECT_EQ(form.Set().Table(2), before.Table(2));
         EXPECT_EQ(Cell(0, 0).toStdString(), form.Set().Table(1).KText(1));
-        EXPECT_EQ(form.windowTitle(), QString("Файл: ") + c.name);
+        EXPECT_EQ(form.windowTitle(), QString("File: ") + c.name);
     }
 }
 
@@ -242,6 +243,32 @@ TEST_F(LoadedSetFixture, ChangingTheTableAppliesAPendingEdit) {
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+TEST_F(LoadedSetFixture, ReopeningAsksBeforeAnUnwrittenSetIsThrownAway) {
+    EnterCell(1, 1, "2");
+    MouseOn(Grid()->viewport(), QEvent::MouseButtonPress);
+    ASSERT_EQ(form.Set().Table(1).Moisture[1], 200);
+    form.hide();  // Esc
+
+    dialogs.QueueAnswer(platform::MessageAnswer::No);
+    form.Open();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0],
+              "The tables were edited and not written to the meter. Discard the changes?");
+    EXPECT_EQ(form.Set().Table(1).Moisture[1], 200);
+
+    form.hide();
+    dialogs.ClearHistory();
+    dialogs.QueueAnswer(platform::MessageAnswer::Yes);
+    form.Open();
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(form.Set(), loaded);  // the meter's tables, as a reopened window always shows
+
+    form.hide();
+    dialogs.ClearHistory();
+    form.Open();  // nothing left to lose: no question
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 TEST_F(LoadedSetFixture, CalculatorConvertsInTheCurrentTableOrAtATemperature) {
     auto* memo = Find<QPlainTextEdit>("TableMemo");
     auto* calculator = Find<TTableCalculator>("CalcBox");
@@ -312,7 +339,10 @@ TEST_F(TableFormFixture, TextsFollowTheLanguage) {
     EXPECT_EQ(Find<QGroupBox>("CalcBox")->toolTip(), "Double click for switch to description");
     EXPECT_EQ(chart->chart()->title(), "Moisture vs. deceleration rate");
 
+    EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Correction="));
+
     form.ApplyLanguage(1);
+    EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Коррекция="));
     EXPECT_EQ(chart->chart()->title(), "Зависимость влажности от коэффициента замедления");
     EXPECT_EQ(Grid()->toolTip(), "Щёлкните график для перерисовки");
     EXPECT_EQ(Find<QPlainTextEdit>("TableMemo")->toolTip(),

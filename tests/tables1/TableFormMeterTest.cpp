@@ -25,7 +25,7 @@ TEST_F(TableFormFixture, OpeningWhilePollingShowsTheMetersFourTablesAndFollowsTh
     const TCalibrationSet expected = MeterSet();
     EXPECT_EQ(form.Set(), expected);
     EXPECT_EQ(form.CheckSum(), expected.CheckSum());
-    EXPECT_EQ(form.windowTitle(), "Calibration tables (получена таблица 4)");
+    EXPECT_EQ(form.windowTitle(), "Calibration tables (table 4 received)");
     for (int row = 1; row <= TCalibrationTable::RowCount; ++row) {
         EXPECT_EQ(Cell(row - 1, 0).toStdString(), expected.Table(1).KText(row));
         EXPECT_EQ(Cell(row - 1, 1).toStdString(), expected.Table(1).MoistureText(row));

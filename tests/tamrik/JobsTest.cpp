@@ -32,6 +32,7 @@ TEST_F(TamrikTest, CurrentOutputRangeIsWrittenByItsJob) {
     EXPECT_EQ(Field("MinHm"), "2.50");
     EXPECT_EQ(Field("MaxHm"), "30.00");
     EXPECT_EQ(newMin->text(), "2.5") << "not overwritten while the user is on the page";
+    EXPECT_FALSE(IsMarkedChanged(newMin)) << "2.5 is the meter's 2.50";
 
     ShowPage("MainSheet");
     Run(1000);
