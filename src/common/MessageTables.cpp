@@ -1,5 +1,7 @@
 #include "common/MessageTables.h"
 
+#include "common/SuiteTexts.h"
+
 #include <array>
 #include <iterator>
 #include <vector>
@@ -349,11 +351,96 @@ constexpr Row kT3[] = {
              "Ergebnisbereich als Bild speichern...", "将结果面板保存为图片..."},
 };
 
+// The suite's own texts (see SuiteTexts.h), in SuiteText order.
+constexpr Row kT4[] = {
+    {"Writing scan range...", "Запись границ перестройки...", "Scanbereich wird geschrieben...", "正在写入扫描范围..."},
+    {"Scan range written OK!", "Запись границ перестройки ОК!", "Scanbereich geschrieben, OK!", "扫描范围写入成功！"},
+    {"Writing calibration frequency...", "Запись калибровочной частоты...", "Kalibrierfrequenz wird geschrieben...", "正在写入校准频率..."},
+    {"Calibration frequency written OK!", "Запись калибровочной частоты ОК!", "Kalibrierfrequenz geschrieben, OK!", "校准频率写入成功！"},
+    {"Writing current output parameters...", "Запись параметров токового выхода...", "Stromausgang wird geschrieben...", "正在写入电流输出参数..."},
+    {"Current output parameters written OK!", "Запись параметров токового выхода ОК!", "Stromausgang geschrieben, OK!", "电流输出参数写入成功！"},
+    {"Writing algorithm parameters...", "Запись параметров алгоритма...", "Algorithmusparameter werden geschrieben...", "正在写入算法参数..."},
+    {"Algorithm parameters written OK!", "Запись параметров алгоритма ОК!", "Algorithmusparameter geschrieben, OK!", "算法参数写入成功！"},
+    {"Writing first table...", "Запись первой таблицы...", "Erste Tabelle wird geschrieben...", "正在写入第一个表..."},
+    {"First table written OK!", "Запись первой таблицы ОК!", "Erste Tabelle geschrieben, OK!", "第一个表写入成功！"},
+    {"Writing second table...", "Запись второй таблицы...", "Zweite Tabelle wird geschrieben...", "正在写入第二个表..."},
+    {"Second table written OK!", "Запись второй таблицы ОК!", "Zweite Tabelle geschrieben, OK!", "第二个表写入成功！"},
+    {"Writing third table...", "Запись третьей таблицы...", "Dritte Tabelle wird geschrieben...", "正在写入第三个表..."},
+    {"Third table written OK!", "Запись третьей таблицы ОК!", "Dritte Tabelle geschrieben, OK!", "第三个表写入成功！"},
+    {"Writing fourth table...", "Запись четвёртой таблицы...", "Vierte Tabelle wird geschrieben...", "正在写入第四个表..."},
+    {"Fourth table written OK!", "Запись четвёртой таблицы ОК!", "Vierte Tabelle geschrieben, OK!", "第四个表写入成功！"},
+    {"Dry-substance calibration command sent...", "Послана команда калибровки по сухому веществу...", "Befehl Trockensubstanz-Kalibrierung gesendet...", "已发送干物质校准命令..."},
+    {"Dry-substance calibration done!", "Команда калибровки по сухому веществу выполнена!", "Trockensubstanz-Kalibrierung ausgeführt!", "干物质校准命令已执行！"},
+    {"Empty-resonator calibration command sent...", "Послана команда калибровки по пустому резонатору...", "Befehl Leerresonator-Kalibrierung gesendet...", "已发送空谐振器校准命令..."},
+    {"Empty-resonator calibration done!", "Команда калибровки по пустому резонатору выполнена!", "Leerresonator-Kalibrierung ausgeführt!", "空谐振器校准命令已执行！"},
+    {"Add-calibration command sent...", "Послана команда добавления калибровки...", "Befehl Kalibrierung hinzufügen gesendet...", "已发送添加校准命令..."},
+    {"Calibration added!", "Команда добавления калибровки выполнена!", "Kalibrierung hinzugefügt!", "添加校准命令已执行！"},
+    {"Delete-calibration command sent...", "Послана команда удаления калибровки...", "Befehl Kalibrierung löschen gesendet...", "已发送删除校准命令..."},
+    {"Calibration deleted!", "Команда удаления калибровки выполнена!", "Kalibrierung gelöscht!", "删除校准命令已执行！"},
+    {"Select-calibration command sent...", "Послана команда установки калибровки...", "Befehl Kalibrierung wählen gesendet...", "已发送选择校准命令..."},
+    {"Calibration selected!", "Команда установки калибровки выполнена!", "Kalibrierung gewählt!", "选择校准命令已执行！"},
+    {"Hardware configuration command sent...", "Послана команда установки конфигурации...", "Befehl Hardwarekonfiguration gesendet...", "已发送硬件配置命令..."},
+    {"Hardware configuration set.", "Команда установки конфигурации выполнена.", "Hardwarekonfiguration gesetzt.", "硬件配置命令已执行。"},
+    {"File ", "Файл ", "Datei ", "文件 "},
+    {" has a wrong format.", " неверного формата.", " hat ein falsches Format.", " 格式错误。"},
+    {" opened.", " успешно открыт.", " geöffnet.", " 已成功打开。"},
+    {"File ", "В файле ", "Datei ", "文件 "},
+    {" has no register section.", " отсутствует секция регистров.", " hat keinen Registerabschnitt.", " 缺少寄存器部分。"},
+    {" has no register list.", " нет списка регистров.", " hat keine Registerliste.", " 没有寄存器列表。"},
+    {" has no spectrum.", " нет информации о спектре.", " enthält kein Spektrum.", " 没有频谱信息。"},
+    {" lacks registers; it was not written to the meter.", " нет полного списка регистров; в прибор он не записан.", " ist unvollständig; er wurde nicht in das Gerät geschrieben.", " 寄存器不完整；未写入仪表。"},
+    {"The port is closed: nothing was sent to the meter.", "Порт закрыт: в прибор ничего не послано.", "Der Port ist geschlossen: nichts wurde an das Gerät gesendet.", "端口已关闭：未向仪表发送任何内容。"},
+    {"Another job is running: wait for it or abort it.", "Выполняется другое задание: дождитесь его или прекратите.", "Ein anderer Auftrag läuft: abwarten oder abbrechen.", "另一个任务正在运行：请等待或中止。"},
+    {"Aborted: nothing more goes to the meter.", "Прервано: в прибор больше ничего не посылается.", "Abgebrochen: nichts mehr geht an das Gerät.", "已中止：不再向仪表发送任何内容。"},
+    {"Aborted: the command already on the line may still take effect.", "Прервано: команда, уже посланная в линию, ещё может быть выполнена.", "Abgebrochen: der bereits gesendete Befehl kann noch wirken.", "已中止：已发送的命令仍可能生效。"},
+    {"The meter did not take the values; sending again (%1 of %2).", "Прибор не принял значения; повторная отправка (%1 из %2).", "Das Gerät hat die Werte nicht übernommen; erneut gesendet (%1 von %2).", "仪表未接受这些值；重新发送（%1/%2）。"},
+    {"The meter did not accept the values; the job has ended.", "Прибор не принял значения; задание прекращено.", "Das Gerät hat die Werte nicht angenommen; der Auftrag ist beendet.", "仪表不接受这些值；任务已结束。"},
+    {"The meter does not answer; the job has ended.", "Прибор не отвечает; задание прекращено.", "Das Gerät antwortet nicht; der Auftrag ist beendet.", "仪表无应答；任务已结束。"},
+    {"%1: %2 is outside the range %3 to %4.", "%1: %2 вне диапазона от %3 до %4.", "%1: %2 liegt außerhalb des Bereichs %3 bis %4.", "%1：%2 超出范围 %3 至 %4。"},
+    {"%1 must be below %2.", "%1 должно быть меньше, чем %2.", "%1 muss kleiner als %2 sein.", "%1 必须小于 %2。"},
+    {"table %1, row %2: %3", "таблица %1, строка %2: %3", "Tabelle %1, Zeile %2: %3", "表 %1，第 %2 行：%3"},
+    {"table %1, header: %2", "таблица %1, заголовок: %2", "Tabelle %1, Kopfzeile: %2", "表 %1，标题行：%2"},
+    {"'%1' is not a number", "'%1' не является числом", "'%1' ist keine Zahl", "'%1' 不是数字"},
+    {"The tables were edited and not written to the meter. Discard the changes?", "Таблицы изменены и не записаны в прибор. Отменить изменения?", "Die Tabellen wurden geändert und nicht in das Gerät geschrieben. Änderungen verwerfen?", "表已修改但未写入仪表。放弃更改？"},
+    {"Configuration files", "Файлы конфигурации", "Konfigurationsdateien", "配置文件"},
+    {"Spectrum files", "Файлы спектров", "Spektrumdateien", "频谱文件"},
+    {"All files", "Все файлы", "Alle Dateien", "所有文件"},
+    {"Abort", "Прекратить", "Abbrechen", "中止"},
+    {"Close", "Закрыть", "Schließen", "关闭"},
+    {"Browse...", "Обзор...", "Durchsuchen...", "浏览..."},
+    {"Monitor", "Монитор", "Monitor", "显示器"},
+    {"1 stop bit", "1 стоп-бит", "1 Stoppbit", "1 个停止位"},
+    {"2 stop bits", "2 стоп-бита", "2 Stoppbits", "2 个停止位"},
+    {"Enable", "Включить", "Aktivieren", "启用"},
+    {"Addr: ", "Адр: ", "Adr.: ", "地址: "},
+    {"What to smooth", "Что сглаживать", "Was glätten", "平滑对象"},
+    {"Lower", "Нижняя", "Untere", "下限"},
+    {"Upper", "Верхняя", "Obere", "上限"},
+    {"Vertical", "Вертикальная", "Vertikal", "垂直"},
+    {"Horizontal", "Горизонтальная", "Horizontal", "水平"},
+    {"Interpolation", "Интерполяция", "Interpolation", "插值"},
+    {"Reversal", "Переворот", "Umkehrung", "翻转"},
+    {"Save graph as picture...", "Сохранить график как рисунок...", "Diagramm als Bild speichern...", "将图表另存为图片..."},
+    {"Smoothing not done: the scan step is 0.", "Сглаживание не выполнено: шаг сканирования равен 0.", "Glättung nicht ausgeführt: die Scanschrittweite ist 0.", "未执行平滑：扫描步长为 0。"},
+    {"Smoothing not done: the scan range has %1 points, the smoothing window needs %2.", "Сглаживание не выполнено: точек в диапазоне сканирования %1, окну сглаживания нужно %2.", "Glättung nicht ausgeführt: der Scanbereich hat %1 Punkte, das Glättungsfenster braucht %2.", "未执行平滑：扫描范围有 %1 个点，平滑窗口需要 %2 个。"},
+    {"Lower display limit", "Нижняя граница отображения", "Untere Anzeigegrenze", "显示下限"},
+    {"Upper display limit", "Верхняя граница отображения", "Obere Anzeigegrenze", "显示上限"},
+    {"Messages", "Сообщения", "Meldungen", "消息"},
+    {"Remove messages", "Удалить сообщения", "Meldungen löschen", "删除消息"},
+    {"Copy", "Копировать", "Kopieren", "复制"},
+    {"Paste", "Вставить", "Einfügen", "粘贴"},
+    {"Edit values", "Править значения", "Werte bearbeiten", "编辑数值"},
+    {"Edit table", "Править таблицу", "Tabelle bearbeiten", "编辑表"},
+    {" (table %1 received)", " (получена таблица %1)", " (Tabelle %1 empfangen)", "（已接收表 %1）"},
+    {"File: ", "Файл: ", "Datei: ", "文件: "},
+};
+
 // clang-format on
 
 static_assert(std::size(kT1) == 249);
 static_assert(std::size(kT2) == 10);
 static_assert(std::size(kT3) == 8);
+static_assert(std::size(kT4) == static_cast<std::size_t>(SuiteText::Count));
 
 using Texts = std::vector<std::array<std::string, LanguageCount>>;
 
@@ -383,6 +470,10 @@ const Texts* TextsOf(MessageTable table) {
             static const Texts texts = MakeTexts(kT3);
             return &texts;
         }
+        case MessageTable::T4: {
+            static const Texts texts = MakeTexts(kT4);
+            return &texts;
+        }
     }
     return nullptr;
 }
@@ -397,6 +488,8 @@ int MessageCount(MessageTable table) {
             return static_cast<int>(std::size(kT2));
         case MessageTable::T3:
             return static_cast<int>(std::size(kT3));
+        case MessageTable::T4:
+            return static_cast<int>(std::size(kT4));
     }
     return 0;
 }
@@ -409,6 +502,8 @@ int MessageMaxLength(MessageTable table) {
             return 80;
         case MessageTable::T3:
             return 60;
+        case MessageTable::T4:
+            return 100;
     }
     return 0;
 }
@@ -423,6 +518,25 @@ const std::string& MessageText(MessageTable table, int entry, int language) {
         language = 0;
     }
     return (*texts)[entry][language];
+}
+
+const std::string& SuiteMessage(SuiteText entry, int language) {
+    return MessageText(MessageTable::T4, static_cast<int>(entry), language);
+}
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string text;
+    for (size_t pos = 0; pos < pattern.size(); ++pos) {
+        const char next = pos + 1 < pattern.size() ? pattern[pos + 1] : '\0';
+        const size_t index = static_cast<size_t>(next - '1');
+        if (pattern[pos] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            text += *(args.begin() + index);
+            ++pos;
+        } else {
+            text += pattern[pos];
+        }
+    }
+    return text;
 }
 
 }  // namespace zid::common

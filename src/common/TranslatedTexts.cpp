@@ -18,8 +18,10 @@ void TranslatedTexts::Add(Setter setter, MessageTable table, int entry, QString 
     items_.push_back({std::move(setter), table, entry, std::move(prefix), std::move(suffix)});
 }
 
-void TranslatedTexts::Add(QWidget* widget, int entry, QString suffix) {
-    Setter setter;
+namespace {
+
+TranslatedTexts::Setter SetterOf(QWidget* widget) {
+    TranslatedTexts::Setter setter;
     if (auto* label = qobject_cast<QLabel*>(widget))
         setter = [label](const QString& text) { label->setText(text); };
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -28,7 +30,17 @@ void TranslatedTexts::Add(QWidget* widget, int entry, QString suffix) {
         setter = [group](const QString& text) { group->setTitle(text); };
     else
         setter = [widget](const QString& text) { widget->setWindowTitle(text); };
-    Add(std::move(setter), MessageTable::T1, entry, std::move(suffix));
+    return setter;
+}
+
+}  // namespace
+
+void TranslatedTexts::Add(QWidget* widget, int entry, QString suffix) {
+    Add(SetterOf(widget), MessageTable::T1, entry, std::move(suffix));
+}
+
+void TranslatedTexts::Add(QWidget* widget, SuiteText entry, QString suffix) {
+    Add(SetterOf(widget), MessageTable::T4, static_cast<int>(entry), std::move(suffix));
 }
 
 void TranslatedTexts::Add(QAction* action, int entry, QString suffix) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/MessageTables.h"
+#include "common/SuiteTexts.h"
 
 class QAction;
 class QMenu;
@@ -28,6 +29,8 @@ public:
     void Add(Setter setter, MessageTable table, int entry, QString suffix = {}, QString prefix = {});
     /// Labels, buttons, group boxes, check boxes (setText), actions (setText) and menus (setTitle).
     void Add(QWidget* widget, int entry, QString suffix = {});
+    /// The same for one of the suite's own texts (table T4).
+    void Add(QWidget* widget, SuiteText entry, QString suffix = {});
     void Add(QAction* action, int entry, QString suffix = {});
     void Add(QMenu* menu, int entry, QString suffix = {});
     /// The window title of `window`.

@@ -1,5 +1,7 @@
 #include "common/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace zid::common {
 
 void WritePlacement(platform::IniFile& ini, const std::string& section, const TWindowPlacement& placement) {
@@ -20,6 +22,14 @@ void ReadPlacement(const platform::IniFile& ini, const std::string& section, TWi
     placement.Visible = ini.ReadBool(section, "Visible", placement.Visible);
     placement.State = static_cast<uint8_t>(ini.ReadInteger(section, "State", placement.State));
     placement.Style = static_cast<uint8_t>(ini.ReadInteger(section, "Style", placement.Style));
+}
+
+TScreenRect FitOnScreen(TScreenRect window, const TScreenRect& screen) {
+    window.Width = std::min(window.Width, screen.Width);
+    window.Height = std::min(window.Height, screen.Height);
+    window.Left = std::clamp(window.Left, screen.Left, screen.Left + screen.Width - window.Width);
+    window.Top = std::clamp(window.Top, screen.Top, screen.Top + screen.Height - window.Height);
+    return window;
 }
 
 }  // namespace zid::common

@@ -48,7 +48,7 @@ QString FromStd(const std::string& text) {
 }  // namespace
 
 TAutoSaveForm::TAutoSaveForm(platform::Dialogs& dialogs, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), Clock(LocalTimeNow), dialogs_(dialogs) {
+    : QDialog(owner, Qt::Tool), Clock(LocalTimeNow), dialogs_(dialogs) {
     setObjectName("AutoSaveForm");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("Buttons");
@@ -128,7 +128,8 @@ QWidget* TAutoSaveForm::BuildFileGroup() {
     nameEdit_ = new QLineEdit(group);
     nameEdit_->setObjectName("NameEdit");
     // The button keeps its caption in every language, as the station always had it.
-    browseButton_ = new QPushButton(QStringLiteral("Обзор..."), group);
+    browseButton_ = new QPushButton(group);
+    texts_.Add(browseButton_, common::SuiteText::Browse);
     browseButton_->setObjectName("Button1");
     browseButton_->setAutoDefault(false);
     auto* pathLabel = new QLabel(group);

@@ -120,8 +120,10 @@ QGroupBox* TBottomPanel::BuildScanGroup() {
     razvPanel_->setObjectName("RazvPanel");
     texts_.Add(razvPanel_, 11);
     auto* grid = new QGridLayout(razvPanel_);
-    auto* label1 = NamedLabel("Label1", QString::fromUtf8("Нижняя"), razvPanel_);
-    auto* label2 = NamedLabel("Label2", QString::fromUtf8("Верхняя"), razvPanel_);
+    auto* label1 = NamedLabel("Label1", {}, razvPanel_);
+    auto* label2 = NamedLabel("Label2", {}, razvPanel_);
+    texts_.Add(label1, common::SuiteText::Lower);
+    texts_.Add(label2, common::SuiteText::Upper);
     auto* label5 = NamedLabel("Label5", {}, razvPanel_);
     botField_ = ReadOnlyField("BotFieldExt", "1234.5 MHz", razvPanel_);
     topField_ = ReadOnlyField("TopFieldExt", "1234.5 MHz", razvPanel_);

@@ -60,10 +60,11 @@ TColorSetupForm::TColorSetupForm(common::TNdxCfg& cfg, platform::Dialogs& dialog
         grid->addWidget(label, row, 0);
         grid->addWidget(panel, row, 1);
     }
-    // The window had pages for the printer and picture colours as well; only the monitor's is in
-    // use, and its caption was never translated.
+    // The window had pages for the printer and picture colours as well; only the monitor's is in use.
     auto* pages = new QTabWidget(this);
-    pages->addTab(page, QStringLiteral("Монитор"));
+    pages->addTab(page, QString());
+    texts_.Add([pages](const QString& text) { pages->setTabText(0, text); }, common::MessageTable::T4,
+               static_cast<int>(common::SuiteText::Monitor));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("Buttons");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -7,6 +7,7 @@
 #include "common/StationSettings.h"
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
+#include "meter1/ValueRanges.h"
 
 namespace zid::korvel {
 namespace {
@@ -61,6 +62,7 @@ void TCurrSetupForm::SaveClick() {
     SaveAndStartJob(kJob, reg::CurrentMinMoisture, [this] {
         const uint16_t minimum = TypedCode(newMinHm_, kCodesPerPercent);
         const uint16_t maximum = TypedCode(newMaxHm_, kCodesPerPercent);
+        meter1::CheckCurrentOutput(minimum, maximum, Language());
         return std::vector<uint16_t>{minimum, maximum};
     });
 }

@@ -41,8 +41,8 @@ TGlissForm::TGlissForm(QWidget* parent)
     auto* factorRow = new QFormLayout;
     factorRow->addRow(pointsLabel, factorEdit_);
 
-    // The group's caption is a Russian literal in every language.
-    auto* channels = new QGroupBox(QStringLiteral("Что сглаживать"), this);
+    auto* channels = new QGroupBox(this);
+    texts_.Add(channels, common::SuiteText::WhatToSmooth);
     auto* channelList = new QVBoxLayout(channels);
     channelList->addWidget(attBox_);
     channelList->addWidget(reflBox_);

@@ -131,10 +131,12 @@ QWidget* THardwareForm::BuildChoices() {
     prGroup_ = RadioGroup("PrGroup", kSignalProcessing, {{}, {}, {}}, treatment);
     for (auto [id, entry] : {std::pair{0, kAttenuation}, std::pair{1, kReflected}, std::pair{2, kFalling}})
         Texts().Add(prGroup_->button(id), entry);
-    // The interpolation and reversal texts are in no table: the window's own Russian words.
-    interpGroup_ = RadioGroup("InterpGroup", -1, {"Вертикальная", "Горизонтальная"}, treatment);
-    BoxOf(interpGroup_)->setTitle(QStringLiteral("Интерполяция"));
-    revertBox_ = new QCheckBox(QStringLiteral("Переворот"), this);
+    interpGroup_ = RadioGroup("InterpGroup", -1, {{}, {}}, treatment);
+    Texts().Add(interpGroup_->button(0), common::SuiteText::Vertical);
+    Texts().Add(interpGroup_->button(1), common::SuiteText::Horizontal);
+    Texts().Add(BoxOf(interpGroup_), common::SuiteText::Interpolation);
+    revertBox_ = new QCheckBox(this);
+    Texts().Add(revertBox_, common::SuiteText::Reversal);
     revertBox_->setObjectName("RevertBox");
     BoxOf(interpGroup_)->layout()->addWidget(revertBox_);
     editors_.push_back(revertBox_);

@@ -36,8 +36,13 @@ TKorvelWindows::TKorvelWindows(TStationContext& context) {
     connection_ =
         std::make_unique<TSetComFrm>(comm, main->SlavePort(), cfg, context.Dialogs, context.Timers, main);
     setParams_ = std::make_unique<TSetParamsForm>(comm, cfg, context.Dialogs, main);
-    // Aborting a job is the protocol object's idle state; the meter finishes a command it has.
-    process_ = std::make_unique<widgets::TProcessForm>([main] { main->Comm().SetJobState(0); }, main);
+    // An aborted job is forgotten with its command; the window says whether one was already sent.
+    process_ = std::make_unique<widgets::TProcessForm>(
+        [main] {
+            const bool onLine = main->Comm().AbortJob();
+            return QString::fromStdString(meter1::AbortText(onLine, main->Config().Language));
+        },
+        main);
     gliss_ = std::make_unique<TGlissForm>(main);
     about_ = std::make_unique<TDazAboutForm>(main);
     colours_ = std::make_unique<TColorSetupForm>(cfg, context.Dialogs, main);

@@ -21,7 +21,6 @@ namespace zid::korvel {
 namespace {
 
 constexpr int kAttention = 97;   // "Attention"
-constexpr int kJobRunning = 98;  // "Loading process in progress"
 constexpr int kSave = 4;         // "Save"
 constexpr int kFieldWidth = 90;  // room for "11999.9" and "1.23456" in every style
 
@@ -34,9 +33,9 @@ TMeterSettingsForm::TMeterSettingsForm(meter1::TZidurivaComm& comm, platform::Di
                                        const char* name, QWidget* parent)
     : QDialog(parent), comm_(comm), dialogs_(dialogs) {
     setObjectName(name);
-    // Non-modal, above the main window, and only a close button in the title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    // Non-modal, a tool window above the main window (never above the boxes it opens), and only
+    // a close button in the title bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
 }
 
@@ -68,15 +67,16 @@ void TMeterSettingsForm::SaveAndStartJob(uint8_t job, int firstRegister,
     if (firstRegister < 0 || firstRegister + values.size() > target.size())
         return;
     std::copy(values.begin(), values.end(), target.begin() + firstRegister);
-    comm_.SetJobState(job);
+    comm_.StartJob(job);
 }
 
 bool TMeterSettingsForm::RefuseWhileJobRuns() {
-    if (comm_.JobState() == 0)
+    const meter1::JobRefusal refusal = comm_.JobStartRefusal();
+    if (refusal == meter1::JobRefusal::None)
         return false;
     dialogs_.Message(common::MessageText(common::MessageTable::T1, kAttention, language_),
-                     common::MessageText(common::MessageTable::T1, kJobRunning, language_),
-                     platform::MessageKind::Warning, platform::MessageButtons::Ok);
+                     meter1::JobRefusalText(refusal, language_), platform::MessageKind::Warning,
+                     platform::MessageButtons::Ok);
     return true;
 }
 

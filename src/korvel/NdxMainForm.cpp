@@ -358,6 +358,7 @@ void TNdxMainForm::UpdateMinimisedTitle() {
 
 void TNdxMainForm::ApplyLanguage(int language) {
     cfg_.Language = language;
+    comm_->SetLanguage(language);
     texts_.Apply(language);
     panel_->ApplyLanguage(language);
     if (language >= 0 && language < 4)

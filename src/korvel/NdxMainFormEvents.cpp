@@ -67,6 +67,10 @@ void TNdxMainForm::BindMeterEvents() {
     comm.OnStreamPacket = [this] { StreamPacket(); };
     comm.OnProgress = [this](int percent) { Progress(percent); };
     comm.OnMessage = [this](const std::string& text) { AddMessage(text); };
+    comm.OnJobFailed = [this](const std::string& text) {
+        if (windows_.Process)
+            windows_.Process->Fail(QString::fromStdString(text));
+    };
     comm.OnError = [this](uint8_t function, uint8_t code) { ConnectionError(function, code); };
     comm.OnRegistersRead = [this](uint16_t, uint16_t) { ConnectionOk(); };
     comm.OnRegistersWritten = [this](uint16_t, uint16_t) { ConnectionOk(); };
@@ -270,11 +274,18 @@ void TNdxMainForm::EndFastSpectrum() {
 }
 
 void TNdxMainForm::Calibrate(int confirmation, int job) {
+    const meter1::JobRefusal refusal = comm_->JobStartRefusal();
+    if (refusal != meter1::JobRefusal::None) {
+        context_.Dialogs.Message(T1(kWarningTitle, cfg_.Language),
+                                 meter1::JobRefusalText(refusal, cfg_.Language),
+                                 platform::MessageKind::Warning, platform::MessageButtons::Ok);
+        return;
+    }
     const platform::MessageAnswer answer =
         context_.Dialogs.Message(T1(kWarningTitle, cfg_.Language), T2(confirmation, cfg_.Language),
                                  platform::MessageKind::Warning, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
-        comm_->SetJobState(static_cast<uint8_t>(job));
+        comm_->StartJob(static_cast<uint8_t>(job));
 }
 
 void TNdxMainForm::SaveFormAsPicture() {

@@ -4,15 +4,12 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "common/SuiteTexts.h"
+
 namespace zid::korvel {
-namespace {
-
-constexpr int kRussian = 1;
-
-}  // namespace
-
 TNdxMessageForm::TNdxMessageForm(QWidget* parent)
     : QWidget(parent, Qt::Window), memo_(new QPlainTextEdit(this)), clearButton_(new QPushButton(this)) {
     setObjectName("NdxMessageForm");
@@ -47,10 +44,17 @@ void TNdxMessageForm::Clear() {
 }
 
 void TNdxMessageForm::ApplyLanguage(int language) {
-    // Texts of their own: the message tables have no entry for them.
-    const bool russian = language == kRussian;
-    setWindowTitle(russian ? QStringLiteral("Сообщения") : QStringLiteral("Messages"));
-    clearButton_->setText(russian ? QStringLiteral("Удалить сообщения") : QStringLiteral("Remove messages"));
+    setWindowTitle(QString::fromStdString(common::SuiteMessage(common::SuiteText::Messages, language)));
+    clearButton_->setText(
+        QString::fromStdString(common::SuiteMessage(common::SuiteText::RemoveMessages, language)));
+}
+
+void TNdxMessageForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The newest line is what the user opened the window for.
+    memo_->moveCursor(QTextCursor::End);
+    memo_->ensureCursorVisible();
+    memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
 }
 
 void TNdxMessageForm::closeEvent(QCloseEvent* event) {

@@ -61,8 +61,8 @@ TSetComFrm::TSetComFrm(meter1::TZidurivaComm& comm, link::TMODBUSSlave& slave, c
       dialogs_(dialogs),
       saveTimer_(timers.CreateTimer()) {
     setObjectName("SetComFrm");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    // A tool window of the main window: above it, but never above the boxes it opens.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     saveTimer_->SetInterval(kFollowDelayMs);
     saveTimer_->SetOnTimer([this] { FollowMeter(); });
 
@@ -208,7 +208,7 @@ void TSetComFrm::ShowWireTime(int index) {
 }
 
 std::string TSetComFrm::TypedPortName(const QComboBox* box) {
-    return link::CutPortName(box->currentText().trimmed().toStdString());
+    return box->currentText().trimmed().toStdString();
 }
 
 // ---- Showing ----

@@ -68,7 +68,7 @@ private:
     QLabel* Label(int entry, QWidget* parent);
     /// The wire time of the cycle's longest exchange at rate `index` beside the answer time.
     void ShowWireTime(int index);
-    /// The port name typed or chosen, cut to the record's 10 characters.
+    /// The port name typed or chosen, whole.
     static std::string TypedPortName(const QComboBox* box);
 
     void ShowMainPort();

@@ -29,12 +29,16 @@ QWidget* TSetComFrm::BuildSlavePage() {
     virtPortBox_->setEditable(true);
     virtSpeed_ = BaudBox("VirtSpeed", page);
     virtStopBit_ = StopBitBox("VirtStopBit", page);
-    // These two items were never translated.
-    virtStopBit_->addItems({QStringLiteral("1 стоп-бит"), QStringLiteral("2 стоп-бита")});
+    virtStopBit_->addItems({QString(), QString()});
+    texts_.Add([box = virtStopBit_](const QString& text) { box->setItemText(0, text); },
+               common::MessageTable::T4, static_cast<int>(common::SuiteText::OneStopBit));
+    texts_.Add([box = virtStopBit_](const QString& text) { box->setItemText(1, text); },
+               common::MessageTable::T4, static_cast<int>(common::SuiteText::TwoStopBits));
     virtAdr_ = new QSpinBox(page);
     virtAdr_->setObjectName("VirtAdr");
     virtAdr_->setRange(1, kMaxSlaveAddress);
-    slavePortEnable_ = new QCheckBox(QStringLiteral("Включить"), page);
+    slavePortEnable_ = new QCheckBox(page);
+    texts_.Add(slavePortEnable_, common::SuiteText::Enable);
     slavePortEnable_->setObjectName("SlavePortEnable");
     connect(slavePortEnable_, &QCheckBox::clicked, this, [this](bool on) { SlaveEnableClick(on); });
     QPushButton* apply = ApplyButton("BtnSlaveApp", page);

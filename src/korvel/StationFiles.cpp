@@ -6,6 +6,7 @@
 
 #include "common/MessageTables.h"
 #include "common/StationSettings.h"
+#include "common/SuiteTexts.h"
 #include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -26,8 +27,6 @@ constexpr int kInvalidFormat = 216;  // "Invalid file format"
 
 constexpr char kCaptionPrefix[] = "Korvel - ";
 constexpr char kClosedCaption[] = "Ziduriva";
-// The open dialog's filter; its captions are Russian in every language, as they always were.
-constexpr char kOpenFilter[] = "Файлы конфигурации (*.cfg);;Файлы спектров (*.daz);;Все файлы (*.cfg *.daz)";
 constexpr int kFirstResultPanel = 5;
 constexpr int kLastPanel = 11;
 constexpr int kAddressPanel = 2;
@@ -127,7 +126,11 @@ bool TStationFiles::CheckReadable(const std::string& fileName) {
 }
 
 void TStationFiles::OpenFile() {
-    const auto fileName = dialogs_.OpenFile(Text(kOpen), cfg_.WorkDir, kOpenFilter);
+    const auto suite = [this](common::SuiteText entry) { return common::SuiteMessage(entry, language_); };
+    const std::string filter = suite(common::SuiteText::ConfigurationFiles) + " (*.cfg);;" +
+                               suite(common::SuiteText::SpectrumFiles) + " (*.daz);;" +
+                               suite(common::SuiteText::AllFiles) + " (*.cfg *.daz)";
+    const auto fileName = dialogs_.OpenFile(Text(kOpen), cfg_.WorkDir, filter);
     if (!fileName)
         return;
     Call(hooks_.SetAnalyseMode);
@@ -166,7 +169,9 @@ void TStationFiles::OpenConfiguration(const std::string& fileName) {
     Call(hooks_.ClearResultFields);
     comm_.LoadConfigFile(fileName, false);
     const auto& image = comm_.MeterImage;
-    Call(hooks_.SetStatusPanel, kAddressPanel, "Адр: " + std::to_string(image[meter1::reg::MeterAddress]));
+    Call(hooks_.SetStatusPanel, kAddressPanel,
+         common::SuiteMessage(common::SuiteText::AddressPanel, language_) +
+             std::to_string(image[meter1::reg::MeterAddress]));
     Call(hooks_.SetStatusPanel, kSerialPanel, "s/n: " + std::to_string(image[meter1::reg::SerialNumber]));
 }
 
@@ -221,9 +226,14 @@ void TStationFiles::LoadConfigToMeter() {
         return;
     }
     try {
-        comm_.LoadConfigFile(*fileName, true);
+        const meter1::TConfigLoadResult result = comm_.LoadConfigFile(*fileName, true);
+        if (result.Refusal != meter1::JobRefusal::None) {
+            ShowError(meter1::JobRefusalText(result.Refusal, language_));
+            return;
+        }
     } catch (const std::exception& fault) {
         ShowFault(*fileName, fault);
+        return;  // a bad file changed nothing
     }
     Call(hooks_.Redraw);  // the file's spectrum is in the live image now
     recent_.AddFile(*fileName);

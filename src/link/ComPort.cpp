@@ -24,7 +24,7 @@ bool TCOMPort::Open(const std::string& name) {
     // Linux's tty buffers are fixed and larger than that.
     isOpen_ = device_->Open(name);
     if (isOpen_) {
-        settings_.PortName = CutPortName(name);
+        settings_.PortName = name;
         lastOpenError_.clear();
     } else {
         settings_.PortName.clear();
@@ -56,9 +56,8 @@ platform::SerialLineSettings TCOMPort::LineSettingsOf(const TPortSettings& setti
 }
 
 void TCOMPort::ApplySettings(const TPortSettings& requested) {
-    // The record's PortName is a 10-character short string: a longer name arrives cut.
+    // Device names of any length are kept whole: the stable /dev/serial/by-id names are long.
     TPortSettings settings = requested;
-    settings.PortName = CutPortName(settings.PortName);
     // Step 4's range check comes first, so a rejected record leaves the port as it was.
     const platform::SerialLineSettings line = LineSettingsOf(settings);
 

@@ -28,7 +28,7 @@ public:
     TCOMPort& operator=(const TCOMPort&) = delete;
 
     /// Closes, then opens `name` for exclusive use in binary 8-bit mode; the driver keeps its rate,
-    /// parity and stop bits. PortName becomes the first 10 characters of `name`, or empty on failure.
+    /// parity and stop bits. PortName becomes `name`, or empty on failure.
     bool Open(const std::string& name);
     /// Subclasses that wait on the line override it to forget what they waited for.
     virtual void Close();

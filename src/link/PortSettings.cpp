@@ -9,19 +9,6 @@
 
 namespace zid::link {
 
-std::string CutPortName(const std::string& name) {
-    size_t characters = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-        // A UTF-8 continuation byte belongs to the character before it.
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
-            continue;
-        if (characters == kMaxPortNameLength)
-            return name.substr(0, i);
-        ++characters;
-    }
-    return name;
-}
-
 void WritePortSettings(platform::IniFile& ini, const std::string& section, const TPortSettings& settings) {
     ini.WriteString(section, "PortName", settings.PortName);
     ini.WriteInteger(section, "BaudRate", settings.BaudRate);
@@ -43,7 +30,7 @@ TPortSettings ReadPortSettings(const platform::IniFile& ini, const std::string& 
     auto byte = [&](const char* key, uint8_t current) {
         return static_cast<uint8_t>(ini.ReadInteger(section, key, current));
     };
-    s.PortName = CutPortName(ini.ReadString(section, "PortName", s.PortName));
+    s.PortName = ini.ReadString(section, "PortName", s.PortName);
     s.BaudRate = byte("BaudRate", s.BaudRate);
     s.Parity = byte("Parity", s.Parity);
     s.StopBits = byte("StopBits", s.StopBits);
@@ -119,7 +106,7 @@ std::vector<std::string> PortList(const std::vector<std::string>& configuredName
     std::vector<std::string> names;
     for (const std::string& name : configuredNames)
         if (!name.empty())
-            names.push_back(CutPortName(name));
+            names.push_back(name);
 
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(devDirectory, error)) {

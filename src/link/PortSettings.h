@@ -11,7 +11,7 @@ namespace zid::link {
 
 /// A serial port's settings as the programs store them; always copied whole.
 struct TPortSettings {
-    std::string PortName = "COM1";  ///< device name below /dev, at most 10 characters
+    std::string PortName = "COM1";  ///< device name below /dev, of any length
     uint8_t BaudRate = 5;           ///< index into BaudRates
     uint8_t Parity = 0;             ///< 0 none, 1 odd, 2 even, 3 mark, 4 space
     uint8_t StopBits = 0;           ///< 0 one, 1 one and a half, 2 two
@@ -29,14 +29,9 @@ struct TPortSettings {
     bool operator==(const TPortSettings&) const = default;
 };
 
-inline constexpr size_t kMaxPortNameLength = 10;
-
 inline constexpr std::array<uint32_t, 19> BaudRates = {300,    600,    1200,   2400,   4800,   9600,   14400,
                                                        19200,  38400,  56000,  57600,  115200, 128000, 256000,
                                                        230400, 460800, 512000, 921600, 1024000};
-
-/// The first 10 characters of `name` (UTF-8 aware), as the record's short string holds it.
-std::string CutPortName(const std::string& name);
 
 /// Writes the record's keys into `section` in the specified order; DTRControl is written too.
 void WritePortSettings(platform::IniFile& ini, const std::string& section, const TPortSettings& settings);

@@ -27,7 +27,7 @@ QLineEdit* ResultField() {
 }  // namespace
 
 TFindResForm::TFindResForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint),
       width_(SpinEdit(0, 0xFFFF, 1)),
       depth_(SpinEdit(kMinDepthLow, kMinDepthHigh, kMinDepthStep)),
       unHorz_(SpinEdit(kUnHorzLow, kUnHorzHigh, kUnHorzStep)),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "meter1/JobRefusal.h"
 #include "meter1/MeterData.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/SpectrumImage.h"
@@ -37,6 +38,8 @@ struct TConfigLoadResult {
     int RegisterKeys = 0;     ///< register keys that named a register
     int SpectrumKeys = 0;     ///< keys of the "Image" section
     bool JobStarted = false;  ///< the full configuration job was started
+    /// Why the file was not even read (toMeter): the port is closed or another job runs.
+    JobRefusal Refusal = JobRefusal::None;
 };
 
 /// True when the file has a "Configuration" section with a "Version" key (its value is not checked).

@@ -1,10 +1,13 @@
 #include "meter1/SpectrumFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -31,16 +34,32 @@ TSpectrumPoint RecordAt(std::string_view bytes, size_t record) {
                           WordAt(bytes, offset + 6)};
 }
 
-/// The first `limit` bytes of the file: more records than the image holds are never read.
+/// The first `limit` bytes of the file: more records than the image holds are never read. A
+/// directory or a read error part-way throws, so the caller's images stay as they were.
 std::string ReadFileHead(const std::string& fileName, size_t limit) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        throw platform::FileError("Cannot read '" + fileName + "': " + std::strerror(errno));
+    const auto fail = [&fileName](int error) {
+        throw platform::FileError("Cannot read '" + fileName + "': " + std::strerror(error));
+    };
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
     std::string bytes(limit, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(limit));
-    if (file.bad())
-        throw platform::FileError("Cannot read '" + fileName + "': " + std::strerror(errno));
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, limit - filled);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            fail(error);
+        }
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 
@@ -80,7 +99,8 @@ void WriteSpectrumFile(const std::string& fileName, const TSpectrumImage& live) 
 }
 
 bool ReadSpectrumFile(const std::string& fileName, TSpectrumImage& live, TSpectrumImage& backup) {
-    if (!platform::FileExists(fileName))
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error))
         return false;
     DecodeSpectrumFile(ReadFileHead(fileName, kMaxFileBytes), live, backup);
     return true;

@@ -13,7 +13,16 @@
 #include "meter1/StreamPacket.h"
 #include "platform/Timer.h"
 
+namespace zid::common {
+enum class SuiteText : int;
+}
+
 namespace zid::meter1 {
+
+/// The text a window shows for a refused job (empty for None).
+std::string JobRefusalText(JobRefusal refusal, int language);
+/// The text a window shows after AbortJob: whether a command already on the line may still act.
+std::string AbortText(bool commandOnLine, int language);
 
 /// The first-generation meter protocol object. On the one UI thread it runs
 /// - the exchange cycle: eleven MODBUS requests in a ring that keep the meter image current,
@@ -27,6 +36,9 @@ public:
     static constexpr uint8_t kCapacity = 48;  ///< registers per request
     static constexpr int kJobIntervalMs = 1000;
     static constexpr int kCycleSteps = 11;
+    /// Sends of one stage's command the meter may refuse, and job ticks without an answer,
+    /// before the job ends with a message.
+    static constexpr int kJobAttempts = 10;
 
     /// `watches` (may be null) lets the link take an answer as soon as it is complete.
     TZidurivaComm(platform::SerialDeviceFactory& devices, platform::TimerService& timers,
@@ -76,9 +88,18 @@ public:
 
     // ---- Job machine. ----
     uint8_t JobState() const { return jobState_; }
-    /// Starts a job (1, 9, 17, 19, 21, 23, 25, 27, 101, 105, 108, 111) or, with 0, aborts it; a
-    /// command already recorded is still sent.
-    void SetJobState(uint8_t state) { jobState_ = state; }
+    /// Starts a job (1, 9, 17, 19, 21, 23, 25, 27, 101, 105, 108, 111) when the port is open and
+    /// no other job runs; the windows start every job through it.
+    JobRefusal StartJob(uint8_t job);
+    /// What StartJob would refuse now; windows ask before they fill the target image.
+    JobRefusal JobStartRefusal() const;
+    /// Ends the job and forgets its pending command. True when a command was already on the line
+    /// (its data or code request outstanding), so the meter may still carry it out.
+    bool AbortJob();
+    /// Sets the job state without the checks of StartJob; 0 is AbortJob.
+    void SetJobState(uint8_t state);
+    /// Language of the job and file messages (0..3).
+    void SetLanguage(int language) { language_ = language; }
 
     // ---- Fast stream. ----
     void StartFastStream();
@@ -94,10 +115,13 @@ public:
     /// every other key and section of an existing one; atomic. Throws platform::FileError.
     void SaveConfigFile(const std::string& appVersion, const std::string& fileName);
     /// Reads a configuration file: view mode (`toMeter` false) into the meter image with every
-    /// block callback raised, or into the target image with job 1 started. Problems are reported
-    /// through OnMessage; a key or value that is not a number throws platform::ConvertError.
+    /// block callback raised, or into the target image with job 1 started. The whole file is
+    /// checked first: a refused or bad file changes no image, no spectrum and no job. Problems
+    /// are reported through OnMessage (a refused job in the result); a key or value that is not a
+    /// number throws platform::ConvertError.
     TConfigLoadResult LoadConfigFile(const std::string& fileName, bool toMeter);
-    /// Binary spectrum file; both throw platform::FileError. Loading a missing file does nothing.
+    /// Binary spectrum file; both throw platform::FileError. Loading a missing file does nothing;
+    /// a file that cannot be read (a directory, a read error) keeps both spectrum images.
     void SaveSpectrumFile(const std::string& fileName);
     void LoadSpectrumFile(const std::string& fileName);
 
@@ -124,6 +148,8 @@ public:
     std::function<void(const std::string& text)> OnMessage;
     std::function<void(int percent)> OnProgress;
     std::function<void()> OnStreamPacket;  ///< a packet with a right checksum is in FrameBuffer
+    /// A job ended without success: the meter kept refusing its values, or stayed silent.
+    std::function<void(const std::string& text)> OnJobFailed;
 
 protected:
     void DoError(uint8_t functionCode, uint8_t resultCode) override;
@@ -164,6 +190,8 @@ private:
     void SendStage(int stage, uint8_t checkState);
     void CheckStage(int stage, uint8_t sendState, uint8_t matchState);
     bool StageMatches(int stage) const;
+    void EndJob(common::SuiteText reason);
+    void ShowWholeImage();
     void Message(const std::string& text) const;
     void Progress(int percent) const;
 
@@ -179,6 +207,9 @@ private:
     uint32_t carriedSerial_ = 0;  ///< serial of the command step 1 of this round carried, else 0
     bool linkOk_ = false;
     uint8_t jobState_ = 0;
+    int attempts_ = 0;     ///< refused sends of the current stage
+    int silentTicks_ = 0;  ///< job ticks in a row without a link
+    int language_ = 0;
     uint8_t waitStep_ = 0;
     uint8_t spectrumRequest_ = 0;
     int chunkStart_ = 0;

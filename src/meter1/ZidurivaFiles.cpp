@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/IniFileExt.h"
+#include "common/SuiteTexts.h"
 #include "meter1/ConfigFile.h"
 #include "meter1/SpectrumFile.h"
 #include "meter1/ZidurivaComm.h"
@@ -10,25 +11,26 @@ namespace {
 
 /// Message texts of the configuration reader: prefix, the quoted file name, suffix.
 struct FileMessage {
-    const char* prefix;
-    const char* suffix;
+    common::SuiteText prefix;
+    common::SuiteText suffix;
 };
-constexpr FileMessage kWrongFormat{"Файл ", " неверного формата."};
-constexpr FileMessage kOpened{"Файл ", " успешно открыт."};
-constexpr FileMessage kNoRegisterSection{"В файле ", " отсутствует секция регистров."};
-constexpr FileMessage kNoRegisterKeys{"В файле ", " нет списка регистров."};
-constexpr FileMessage kNoSpectrum{"В файле ", " нет информации о спектре."};
+using Text = common::SuiteText;
+constexpr FileMessage kWrongFormat{Text::FilePrefix, Text::FileWrongFormat};
+constexpr FileMessage kOpened{Text::FilePrefix, Text::FileOpened};
+constexpr FileMessage kNoRegisterSection{Text::InFilePrefix, Text::FileNoRegisterSection};
+constexpr FileMessage kNoRegisterKeys{Text::InFilePrefix, Text::FileNoRegisterKeys};
+constexpr FileMessage kNoSpectrum{Text::InFilePrefix, Text::FileNoSpectrum};
 /// A file that lacks registers the configuration job writes would put 0xFFFF into the meter.
-constexpr FileMessage kIncompleteRegisters{"В файле ",
-                                           " нет полного списка регистров; в прибор он не записан."};
+constexpr FileMessage kIncompleteRegisters{Text::InFilePrefix, Text::FileIncompleteRegisters};
 
 std::string BaseName(const std::string& fileName) {
     const size_t slash = fileName.find_last_of('/');
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-std::string MessageText(const FileMessage& message, const std::string& fileName) {
-    return message.prefix + ('"' + BaseName(fileName) + '"') + message.suffix;
+std::string MessageText(const FileMessage& message, const std::string& fileName, int language) {
+    return common::SuiteMessage(message.prefix, language) + ('"' + BaseName(fileName) + '"') +
+           common::SuiteMessage(message.suffix, language);
 }
 
 }  // namespace
@@ -40,44 +42,62 @@ void TZidurivaComm::SaveConfigFile(const std::string& appVersion, const std::str
 }
 
 TConfigLoadResult TZidurivaComm::LoadConfigFile(const std::string& fileName, bool toMeter) {
-    const common::TIniFileExt ini(fileName);
     TConfigLoadResult result;
-    std::fill(MeterImage.begin(), MeterImage.end(), 0xFFFF);
+    // Refused before the file is read: a refused load changes nothing.
+    if (toMeter) {
+        result.Refusal = JobStartRefusal();
+        if (result.Refusal != JobRefusal::None)
+            return result;
+    }
+    const auto say = [&](const FileMessage& message) { Message(MessageText(message, fileName, language_)); };
+    const common::TIniFileExt ini(fileName);
     if (!IsConfigFile(ini)) {
-        Message(MessageText(kWrongFormat, fileName));
+        say(kWrongFormat);
         return result;
     }
-    result.Opened = true;
-    Message(MessageText(kOpened, fileName));
-    if (!ini.SectionExists(kRegistersSection))
-        Message(MessageText(kNoRegisterSection, fileName));
-
+    // The whole file is read before anything is taken over: a key or value that does not convert
+    // throws here, and the images, the spectrum and the job stay as they were.
     const TConfigRegisters registers = ReadConfigRegisters(ini);
+    TSpectrumImage spectrum;
+    const int spectrumKeys = ReadConfigSpectrum(ini, spectrum);
+
+    result.Opened = true;
+    say(kOpened);
+    if (!ini.SectionExists(kRegistersSection))
+        say(kNoRegisterSection);
     result.RegisterKeys = registers.KeyCount;
-    if (registers.KeyCount == 0) {
-        Message(MessageText(kNoRegisterKeys, fileName));
-    } else if (!toMeter) {
+    result.SpectrumKeys = spectrumKeys;
+    if (registers.KeyCount == 0)
+        say(kNoRegisterKeys);
+    if (toMeter) {
+        if (registers.KeyCount != 0 && !registers.HoldsConfigurationJobRegisters())
+            say(kIncompleteRegisters);
+        if (registers.KeyCount == 0 || !registers.HoldsConfigurationJobRegisters())
+            return result;
         TargetImage = registers.Values;
-        MeterImage = TargetImage;
-        Raise(OnMeasurement);
-        Raise(OnScanBlock);
-        for (int table = 1; table <= 4; ++table)
-            if (OnTable)
-                OnTable(table);
-        Raise(OnAlgorithmBlock);
-        Raise(OnConfigurationBlock);
-    } else if (registers.HoldsConfigurationJobRegisters()) {
-        TargetImage = registers.Values;
-        SetJobState(1);
+        StartJob(1);
         result.JobStarted = true;
     } else {
-        Message(MessageText(kIncompleteRegisters, fileName));
+        // A file is shown as it is: registers it does not name read 0xFFFF.
+        MeterImage = registers.Values;
+        if (registers.KeyCount != 0)
+            ShowWholeImage();
     }
-
-    result.SpectrumKeys = ReadConfigSpectrum(ini, LiveSpectrum);
-    if (result.SpectrumKeys == 0)
-        Message(MessageText(kNoSpectrum, fileName));
+    LiveSpectrum = std::move(spectrum);
+    if (spectrumKeys == 0)
+        say(kNoSpectrum);
     return result;
+}
+
+void TZidurivaComm::ShowWholeImage() {
+    TargetImage = MeterImage;
+    Raise(OnMeasurement);
+    Raise(OnScanBlock);
+    for (int table = 1; table <= 4; ++table)
+        if (OnTable)
+            OnTable(table);
+    Raise(OnAlgorithmBlock);
+    Raise(OnConfigurationBlock);
 }
 
 void TZidurivaComm::SaveSpectrumFile(const std::string& fileName) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/SuiteTexts.h"
 #include "meter1/MeterCommands.h"
 #include "meter1/MeterData.h"
 #include "meter1/RegisterMap.h"
@@ -29,12 +30,12 @@ struct JobStage {
     int first, count;
     uint8_t waitStep;
     uint8_t sentProgress;
-    const char* sentMessage;
+    common::SuiteText sentMessage;
     Check check;
     int checkFirst, checkCount;
     uint8_t checkedProgress;
     Report report;
-    const char* doneMessage;
+    common::SuiteText doneMessage;
 };
 
 enum class Stage : uint8_t {
@@ -54,6 +55,7 @@ enum class Stage : uint8_t {
     Hardware,
 };
 
+using Text = common::SuiteText;
 constexpr Report kBefore = Report::BeforeCheck;
 constexpr Report kAfter = Report::AfterMatch;
 
@@ -63,36 +65,36 @@ constexpr Report kAfter = Report::AfterMatch;
 constexpr JobStage kStages[] = {
     // command                        data                          wait sent  sent message
     //                                check                                   checked report  done message
-    {MeterCommand::ScanRange,         reg::ScanStart, 3,              1,  0, "Запись границ перестройки...",
-                                      Check::Registers, reg::ScanStart, 3,               5, kBefore, "Запись границ перестройки ОК!"},
-    {MeterCommand::CalibrationFreq,   reg::CalibrationFreq, 2,        3, 10, "Запись калибровочной частоты...",
-                                      Check::Registers, reg::CalibrationFreq, 2,        15, kBefore, "Запись калибровочной частоты ОК!"},
-    {MeterCommand::CurrentOutput,     reg::CurrentMinMoisture, 2,     3, 18, "Запись параметров токового выхода...",
-                                      Check::Registers, reg::CurrentMinMoisture, 2,     22, kBefore, "Запись параметров токового выхода ОК!"},
+    {MeterCommand::ScanRange,         reg::ScanStart, 3,              1,  0, Text::JobScanRangeSent,
+                                      Check::Registers, reg::ScanStart, 3,               5, kBefore, Text::JobScanRangeDone},
+    {MeterCommand::CalibrationFreq,   reg::CalibrationFreq, 2,        3, 10, Text::JobCalibrationFreqSent,
+                                      Check::Registers, reg::CalibrationFreq, 2,        15, kBefore, Text::JobCalibrationFreqDone},
+    {MeterCommand::CurrentOutput,     reg::CurrentMinMoisture, 2,     3, 18, Text::JobCurrentOutputSent,
+                                      Check::Registers, reg::CurrentMinMoisture, 2,     22, kBefore, Text::JobCurrentOutputDone},
     // The check leaves out register 162, the reject limit.
-    {MeterCommand::SearchParameters,  reg::NonHorizontality, 8,       4, 30, "Запись параметров алгоритма...",
-                                      Check::Registers, reg::NonHorizontality, 7,       35, kBefore, "Запись параметров алгоритма ОК!"},
-    {MeterCommand::WriteTable1,       reg::TableStart(1), kTableWords, 12, 48, "Запись первой таблицы...",
-                                      Check::Registers, reg::TableStart(1), kTableWords, 54, kAfter, "Запись первой таблицы ОК!"},
-    {MeterCommand::WriteTable2,       reg::TableStart(2), kTableWords, 13, 62, "Запись второй таблицы...",
-                                      Check::Registers, reg::TableStart(2), kTableWords, 70, kAfter, "Запись второй таблицы ОК!"},
-    {MeterCommand::WriteTable3,       reg::TableStart(3), kTableWords, 14, 78, "Запись третьей таблицы...",
-                                      Check::Registers, reg::TableStart(3), kTableWords, 86, kAfter, "Запись третьей таблицы ОК!"},
-    {MeterCommand::WriteTable4,       reg::TableStart(4), kTableWords, 15, 92, "Запись четвёртой таблицы...",
-                                      Check::Registers, reg::TableStart(4), kTableWords, 100, kAfter, "Запись четвёртой таблицы ОК!"},
-    {MeterCommand::DryCalibration,    0, 0,                           1, 50, "Послана команда калибровки по сухому веществу...",
-                                      Check::CommandFinished, 0, 0,                    100, kAfter, "Команда калибровки по сухому веществу выполнена!"},
-    {MeterCommand::EmptyCalibration,  0, 0,                           1, 50, "Послана команда калибровки по пустому резонатору...",
-                                      Check::CommandFinished, 0, 0,                    100, kAfter, "Команда калибровки по пустому резонатору выполнена!"},
-    {MeterCommand::AddCalibration,    0, 0,                           4, 50, "Послана команда добавления калибровки...",
-                                      Check::None, 0, 0,                               100, kAfter, "Команда добавления калибровки выполнена!"},
-    {MeterCommand::DeleteCalibration, 0, 0,                           4, 50, "Послана команда удаления калибровки...",
-                                      Check::None, 0, 0,                               100, kAfter, "Команда удаления калибровки выполнена!"},
-    {MeterCommand::SelectCalibration, reg::ActiveCalibration, 1,      4, 50, "Послана команда установки калибровки...",
-                                      Check::Registers, reg::ActiveCalibration, 1,     100, kAfter, "Команда установки калибровки выполнена!"},
+    {MeterCommand::SearchParameters,  reg::NonHorizontality, 8,       4, 30, Text::JobAlgorithmSent,
+                                      Check::Registers, reg::NonHorizontality, 7,       35, kBefore, Text::JobAlgorithmDone},
+    {MeterCommand::WriteTable1,       reg::TableStart(1), kTableWords, 12, 48, Text::JobTable1Sent,
+                                      Check::Registers, reg::TableStart(1), kTableWords, 54, kAfter, Text::JobTable1Done},
+    {MeterCommand::WriteTable2,       reg::TableStart(2), kTableWords, 13, 62, Text::JobTable2Sent,
+                                      Check::Registers, reg::TableStart(2), kTableWords, 70, kAfter, Text::JobTable2Done},
+    {MeterCommand::WriteTable3,       reg::TableStart(3), kTableWords, 14, 78, Text::JobTable3Sent,
+                                      Check::Registers, reg::TableStart(3), kTableWords, 86, kAfter, Text::JobTable3Done},
+    {MeterCommand::WriteTable4,       reg::TableStart(4), kTableWords, 15, 92, Text::JobTable4Sent,
+                                      Check::Registers, reg::TableStart(4), kTableWords, 100, kAfter, Text::JobTable4Done},
+    {MeterCommand::DryCalibration,    0, 0,                           1, 50, Text::JobDryCalibrationSent,
+                                      Check::CommandFinished, 0, 0,                    100, kAfter, Text::JobDryCalibrationDone},
+    {MeterCommand::EmptyCalibration,  0, 0,                           1, 50, Text::JobEmptyCalibrationSent,
+                                      Check::CommandFinished, 0, 0,                    100, kAfter, Text::JobEmptyCalibrationDone},
+    {MeterCommand::AddCalibration,    0, 0,                           4, 50, Text::JobAddCalibrationSent,
+                                      Check::None, 0, 0,                               100, kAfter, Text::JobAddCalibrationDone},
+    {MeterCommand::DeleteCalibration, 0, 0,                           4, 50, Text::JobDeleteCalibrationSent,
+                                      Check::None, 0, 0,                               100, kAfter, Text::JobDeleteCalibrationDone},
+    {MeterCommand::SelectCalibration, reg::ActiveCalibration, 1,      4, 50, Text::JobSelectCalibrationSent,
+                                      Check::Registers, reg::ActiveCalibration, 1,     100, kAfter, Text::JobSelectCalibrationDone},
     // Waits for step 4 although registers 214.. come in step 10: an early check sends it again.
-    {MeterCommand::HardwareConfig,    reg::TempAtAdcMin, 9,           4, 50, "Послана команда установки конфигурации...",
-                                      Check::Registers, reg::TempAtAdcMin, 1,          100, kAfter, "Команда установки конфигурации выполнена."},
+    {MeterCommand::HardwareConfig,    reg::TempAtAdcMin, 9,           4, 50, Text::JobHardwareSent,
+                                      Check::Registers, reg::TempAtAdcMin, 1,          100, kAfter, Text::JobHardwareDone},
 };
 static_assert(std::size(kStages) == static_cast<size_t>(Stage::Hardware) + 1, "one stage per Stage value");
 
@@ -119,6 +121,10 @@ constexpr JobEntry kJobs[] = {
 // clang-format on
 
 constexpr uint8_t kLastJobState = 124;
+
+/// How often a stage sends its command, or how many ticks a job waits for a silent meter,
+/// before it ends with a message.
+constexpr int kJobAttempts = TZidurivaComm::kJobAttempts;
 
 const JobStage& StageOf(int stage) {
     return kStages[stage];
@@ -224,8 +230,53 @@ void TZidurivaComm::EmptyCalibration() {
 
 // ---- Job machine ----
 
+JobRefusal TZidurivaComm::JobStartRefusal() const {
+    // A job on a closed port would wait unseen and write to the meter whenever a port opens.
+    if (!IsOpen())
+        return JobRefusal::PortClosed;
+    if (jobState_ != 0)
+        return JobRefusal::JobRunning;
+    return JobRefusal::None;
+}
+
+JobRefusal TZidurivaComm::StartJob(uint8_t job) {
+    if (const JobRefusal refusal = JobStartRefusal(); refusal != JobRefusal::None)
+        return refusal;
+    jobState_ = job;
+    attempts_ = 0;
+    return JobRefusal::None;
+}
+
+bool TZidurivaComm::AbortJob() {
+    const bool onLine = CarriesPendingCommand() && (cycleStep_ == 1 || cycleStep_ == 2);
+    jobState_ = 0;
+    waitStep_ = 0;
+    attempts_ = 0;
+    // Forgotten, so that the aborted values never reach the meter once the link comes back.
+    command_ = TPendingCommand{};
+    return onLine;
+}
+
+void TZidurivaComm::SetJobState(uint8_t state) {
+    if (state == 0) {
+        AbortJob();
+        return;
+    }
+    jobState_ = state;
+    attempts_ = 0;
+}
+
 void TZidurivaComm::JobTick() {
-    if (command_.kind != 0 || !linkOk_ || jobState_ == 0 || jobState_ > kLastJobState)
+    if (jobState_ == 0 || jobState_ > kLastJobState)
+        return;
+    if (!linkOk_) {
+        // The meter stays silent: the job ends rather than wait unseen for ever.
+        if (++silentTicks_ >= kJobAttempts)
+            EndJob(common::SuiteText::JobNoAnswer);
+        return;
+    }
+    silentTicks_ = 0;
+    if (command_.kind != 0)
         return;
     const JobEntry* entry = EntryFor(jobState_);
     if (!entry)
@@ -236,6 +287,18 @@ void TZidurivaComm::JobTick() {
     } else {
         CheckStage(stage, entry->send, entry->match);
     }
+}
+
+void TZidurivaComm::EndJob(common::SuiteText reason) {
+    jobState_ = 0;
+    waitStep_ = 0;
+    attempts_ = 0;
+    silentTicks_ = 0;
+    command_ = TPendingCommand{};
+    const std::string& text = common::SuiteMessage(reason, language_);
+    Message(text);
+    if (OnJobFailed)
+        OnJobFailed(text);
 }
 
 int TZidurivaComm::StageCount(int count) const {
@@ -252,7 +315,7 @@ void TZidurivaComm::SendStage(int stageIndex, uint8_t checkState) {
     Record(static_cast<uint8_t>(stage.command), TargetRange(stage.first, stage.count));
     waitStep_ = stage.waitStep;
     jobState_ = checkState;
-    Message(stage.sentMessage);
+    Message(common::SuiteMessage(stage.sentMessage, language_));
     Progress(stage.sentProgress);
 }
 
@@ -267,11 +330,19 @@ void TZidurivaComm::CheckStage(int stageIndex, uint8_t sendState, uint8_t matchS
             return;  // aborted from the progress window
     }
     if (!StageMatches(stageIndex)) {
-        jobState_ = sendState;  // the command goes again at the next tick
+        // The command goes again at the next tick, a bounded number of times.
+        if (++attempts_ >= kJobAttempts) {
+            EndJob(common::SuiteText::JobNotAccepted);
+            return;
+        }
+        jobState_ = sendState;
+        Message(common::FormatText(common::SuiteMessage(common::SuiteText::JobRepeating, language_),
+                                   {std::to_string(attempts_ + 1), std::to_string(kJobAttempts)}));
         return;
     }
+    attempts_ = 0;
     jobState_ = matchState;
-    Message(stage.doneMessage);
+    Message(common::SuiteMessage(stage.doneMessage, language_));
     if (stage.report == Report::AfterMatch)
         Progress(stage.checkedProgress);
     // A single-setting job ends at its first match; so does the last stage of a chain.
@@ -305,6 +376,23 @@ void TZidurivaComm::Message(const std::string& text) const {
 void TZidurivaComm::Progress(int percent) const {
     if (OnProgress)
         OnProgress(percent);
+}
+
+std::string JobRefusalText(JobRefusal refusal, int language) {
+    switch (refusal) {
+        case JobRefusal::PortClosed:
+            return common::SuiteMessage(common::SuiteText::JobPortClosed, language);
+        case JobRefusal::JobRunning:
+            return common::SuiteMessage(common::SuiteText::JobAlreadyRunning, language);
+        case JobRefusal::None:
+            break;
+    }
+    return {};
+}
+
+std::string AbortText(bool commandOnLine, int language) {
+    return common::SuiteMessage(
+        commandOnLine ? common::SuiteText::JobAbortedOnLine : common::SuiteText::JobAborted, language);
 }
 
 }  // namespace zid::meter1

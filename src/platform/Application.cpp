@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "platform/DialogOwner.h"
 #include "platform/LocaleFormats.h"
 #include "platform/Paths.h"
 #include "platform/Version.h"
@@ -26,9 +27,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromStdString(error.what()));
+        QMessageBox::critical(DialogOwner(), applicationName(), QString::fromStdString(error.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unexpected error"));
+        QMessageBox::critical(DialogOwner(), applicationName(), QStringLiteral("Unexpected error"));
     }
     return false;
 }
@@ -39,7 +40,7 @@ void TakeSystemLocaleFormats() {
     const QString point = locale.decimalPoint();
     formats.decimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     formats.listSeparator = ListSeparatorFor(formats.decimalSeparator);
-    formats.shortDate = locale.dateFormat(QLocale::ShortFormat).toStdString();
+    formats.shortDate = NumericShortDate(locale.dateFormat(QLocale::ShortFormat).toStdString());
     formats.longTime = locale.timeFormat(QLocale::LongFormat).toStdString();
     // The long format may name the time zone ("t"); a log column wants the clock only.
     if (formats.longTime.find('t') != std::string::npos)

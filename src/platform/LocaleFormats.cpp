@@ -37,6 +37,13 @@ char ListSeparatorFor(char decimalSeparator) {
     return decimalSeparator == ',' ? ';' : ',';
 }
 
+std::string NumericShortDate(const std::string& pattern) {
+    const bool names = pattern.find("MMM") != std::string::npos || pattern.find("ddd") != std::string::npos;
+    const bool complete = pattern.find('d') != std::string::npos && pattern.find('M') != std::string::npos &&
+                          pattern.find('y') != std::string::npos;
+    return names || !complete ? "yyyy-MM-dd" : pattern;
+}
+
 std::string FormatShortDate(const std::tm& time) {
     return FormatDateTime(Current().shortDate, time);
 }

@@ -1,5 +1,6 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/DialogOwner.h"
 #include "platform/WindowsColour.h"
 
 #include <QApplication>
@@ -46,9 +47,13 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
 
 }  // namespace
 
+QtDialogs::QtDialogs() {
+    TrackDialogOwner();
+}
+
 MessageAnswer QtDialogs::Message(const std::string& title, const std::string& text, MessageKind kind,
                                  MessageButtons buttons) {
-    QMessageBox box(IconOf(kind), Q(title), Q(text), ButtonsOf(buttons), QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), Q(title), Q(text), ButtonsOf(buttons), DialogOwner());
     switch (box.exec()) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;
@@ -63,8 +68,7 @@ MessageAnswer QtDialogs::Message(const std::string& title, const std::string& te
 
 std::optional<std::string> QtDialogs::OpenFile(const std::string& title, const std::string& directory,
                                                const std::string& filter) {
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title), Q(directory), Q(filter));
+    const QString path = QFileDialog::getOpenFileName(DialogOwner(), Q(title), Q(directory), Q(filter));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
@@ -72,7 +76,7 @@ std::optional<std::string> QtDialogs::OpenFile(const std::string& title, const s
 
 std::optional<std::string> QtDialogs::SaveFile(const std::string& title, const std::string& directory,
                                                const std::string& filter, const std::string& defaultSuffix) {
-    QFileDialog dialog(QApplication::activeWindow(), Q(title), Q(directory), Q(filter));
+    QFileDialog dialog(DialogOwner(), Q(title), Q(directory), Q(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Q(defaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -81,7 +85,7 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& title, const s
 }
 
 std::optional<uint32_t> QtDialogs::ChooseColour(uint32_t initial) {
-    const QColor chosen = QColorDialog::getColor(FromWindowsColour(initial), QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(FromWindowsColour(initial), DialogOwner());
     if (!chosen.isValid())
         return std::nullopt;
     return ToWindowsColour(chosen);
@@ -90,8 +94,8 @@ std::optional<uint32_t> QtDialogs::ChooseColour(uint32_t initial) {
 std::optional<std::string> QtDialogs::InputText(const std::string& title, const std::string& prompt,
                                                 const std::string& initial) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), Q(title), Q(prompt),
-                                               QLineEdit::Normal, Q(initial), &accepted);
+    const QString text =
+        QInputDialog::getText(DialogOwner(), Q(title), Q(prompt), QLineEdit::Normal, Q(initial), &accepted);
     if (!accepted)
         return std::nullopt;
     return text.toStdString();

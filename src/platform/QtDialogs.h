@@ -5,9 +5,10 @@ class QWidget;
 
 namespace zid::platform {
 
-/// The dialogs of the desktop, parented to the active window.
+/// The dialogs of the desktop, each parented to the window that caused it (DialogOwner).
 class QtDialogs : public Dialogs {
 public:
+    QtDialogs();
     MessageAnswer Message(const std::string& title, const std::string& text, MessageKind kind,
                           MessageButtons buttons) override;
     std::optional<std::string> OpenFile(const std::string& title, const std::string& directory,

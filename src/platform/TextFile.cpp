@@ -1,13 +1,13 @@
 #include "platform/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "platform/Errors.h"
 
@@ -73,6 +73,45 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
+/// The file a write to `path` must replace: `path` itself, or where its symbolic links lead.
+std::string ResolvedTarget(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, error); ++hops) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
+/// Writes every byte; returns the reason of a failure, empty on success.
+std::string WriteAll(int fd, std::string_view bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoText();
+        }
+        written += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+void SyncDirectoryOf(const std::string& file) {
+    std::string directory = std::filesystem::path(file).parent_path().string();
+    if (directory.empty())
+        directory = ".";
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;  // the file itself is written; some file systems refuse directory handles
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
@@ -104,47 +143,57 @@ std::string DecodeText(std::string_view bytes) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw FileError("Cannot read '" + path + "': " + ErrnoText());
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad())
-        throw FileError("Cannot read '" + path + "': " + ErrnoText());
-    return contents.str();
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string temporary = path + ".tmp~";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError("Cannot write '" + path + "': " + ErrnoText());
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        throw FileError("Cannot read '" + path + "': " + ErrnoText());
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            // A directory, or a disk error part-way: the caller keeps what it had.
             const std::string reason = ErrnoText();
             ::close(fd);
-            ::unlink(temporary.c_str());
-            throw FileError("Cannot write '" + path + "': " + reason);
+            throw FileError("Cannot read '" + path + "': " + reason);
         }
-        written += static_cast<size_t>(n);
+        contents.append(buffer, static_cast<size_t>(n));
     }
-    const bool synced = ::fsync(fd) == 0;
-    std::string reason = synced ? "" : ErrnoText();
-    if (::close(fd) != 0 && synced)
+    ::close(fd);
+    return contents;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    // Through a symbolic link the file it names is replaced, so the link stays a link.
+    const std::string target = ResolvedTarget(path);
+    const std::string temporary = target + ".tmp~";
+    const auto fail = [&path](const std::string& reason) {
+        throw FileError("Cannot write '" + path + "': " + reason);
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail(ErrnoText());
+    std::string reason = WriteAll(fd, bytes);
+    // A file the user kept private (0600) stays private.
+    struct stat existing {};
+    if (reason.empty() && ::stat(target.c_str(), &existing) == 0 &&
+        ::fchmod(fd, existing.st_mode & 07777) != 0)
+        reason = ErrnoText();
+    if (reason.empty() && ::fsync(fd) != 0)
+        reason = ErrnoText();
+    if (::close(fd) != 0 && reason.empty())
+        reason = ErrnoText();
+    if (reason.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)
         reason = ErrnoText();
     if (!reason.empty()) {
         ::unlink(temporary.c_str());
-        throw FileError("Cannot write '" + path + "': " + reason);
+        fail(reason);
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = ErrnoText();
-        ::unlink(temporary.c_str());
-        throw FileError("Cannot write '" + path + "': " + reason);
-    }
+    // The rename is durable only once the directory entry is on disk.
+    SyncDirectoryOf(target);
 }
 
 }  // namespace zid::platform

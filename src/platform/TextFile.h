@@ -10,11 +10,14 @@ namespace zid::platform {
 /// files written by earlier Windows installations.
 std::string DecodeText(std::string_view bytes);
 
-/// Whole file as bytes; throws FileError naming the file and the reason.
+/// Whole file as bytes; throws FileError naming the file and the reason (also for a directory or
+/// a read error part-way, so a caller never takes a short read for the file).
 std::string ReadFileBytes(const std::string& path);
 
 /// Writes `bytes` to a temporary file beside `path`, flushes it and renames it into place, so a
-/// crash never leaves half a file. Throws FileError naming the file and the reason.
+/// crash never leaves half a file; the directory is flushed after the rename. A symbolic link is
+/// followed and its target replaced; an existing file keeps its mode. Throws FileError naming the
+/// file and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace zid::platform

@@ -69,7 +69,10 @@ std::string TCalibrationSet::ApplyTable(int n, const std::string& celsiusText,
     RequireRowTexts(kTexts);
     RequireRowTexts(moistureTexts);
     TCalibrationTable& table = MutableTable(n);
-    table.Temperature = CelsiusToKelvin(celsiusText);
+    TCalibrationTable withTemperature = table;
+    withTemperature.Temperature = CelsiusToKelvin(celsiusText);
+    CheckRegisterRanges(withTemperature, n, language);  // the temperature comes first, the rows are checked
+    table.Temperature = withTemperature.Temperature;
     try {
         // Every text is read before a row changes, so a bad text leaves no half-edited table.
         const std::vector<double> ks = ReadDecimals(kTexts);
@@ -87,6 +90,7 @@ std::string TCalibrationSet::ApplyTable(int n, const std::string& celsiusText,
             edited.Moisture[i] =
                 ScaledCode(moistures[i], TCalibrationTable::MoistureFactor, moistureTexts[i]);
         }
+        CheckRegisterRanges(edited, n, language);
         table = edited;
     } catch (...) {
         Recalculate();  // the temperature is stored already

@@ -35,8 +35,9 @@ public:
     /// the rows are refused), then 15 k and 15 moisture texts ("." or "," as decimal separator).
     /// Returns an empty string when the rows were applied, else the warning to show in a box with a
     /// single Yes button (a k below 1); the rows then stay as they were. A text that is not a number
-    /// throws platform::ConvertError, a value beyond 32-bit codes platform::RangeError; neither
-    /// changes a row. The checksum and the flag are recomputed in every case.
+    /// throws platform::ConvertError, a value its meter register cannot hold platform::RangeError
+    /// naming table, row, field and range (a temperature out of range is not stored either);
+    /// neither changes a row. The checksum and the flag are recomputed in every case.
     std::string ApplyTable(int n, const std::string& celsiusText, std::span<const std::string> kTexts,
                            std::span<const std::string> moistureTexts, int language);
 

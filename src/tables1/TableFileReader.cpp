@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "common/MessageTables.h"
+#include "common/SuiteTexts.h"
 #include "platform/Convert.h"
+#include "platform/Errors.h"
 #include "tables1/TableNumbers.h"
 
 namespace zid::tables1 {
@@ -37,6 +39,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::string NotANumber(const std::string& text, int language) {
+    return common::FormatText(common::SuiteMessage(common::SuiteText::NotANumber, language),
+                              {platform::Trim(text)});
+}
+
 /// The text from `begin` up to the next separator or the line's end.
 std::string Field(const std::string& line, size_t begin, char separator) {
     const size_t end = line.find(separator, begin);
@@ -46,24 +53,32 @@ std::string Field(const std::string& line, size_t begin, char separator) {
 }  // namespace
 
 TTableFileReader::TTableFileReader(std::string_view text, TCalibrationSet& set, int language)
-    : lines_(SplitLines(text)), set_(set), language_(language) {}
+    : lines_(SplitLines(text)), set_(set), read_(set), language_(language) {}
 
 TTableFileResult TTableFileReader::Read() {
-    try {
-        for (int n = 1; n <= TCalibrationSet::TableCount && next_ < lines_.size(); ++n) {
-            const TTableFileError error = ReadBlock(n);
-            if (error != TTableFileError::None) {
-                Fail(error);
-                break;
-            }
-            ++result_.TablesRead;
+    // The whole file is read before the set changes: a bad table 2 must not leave a new table 1.
+    for (int n = 1; n <= TCalibrationSet::TableCount && next_ < lines_.size(); ++n) {
+        table_ = n;
+        row_ = 0;
+        const TTableFileError error = ReadBlock(n);
+        if (error != TTableFileError::None) {
+            Fail(error);
+            result_.TablesRead = 0;
+            return result_;
         }
-    } catch (...) {
-        set_.Recalculate();  // blocks taken before the bad number stay; the checksum must follow them
-        throw;
+        ++result_.TablesRead;
     }
-    set_.Recalculate();
+    read_.Recalculate();
+    set_ = read_;
     return result_;
+}
+
+int32_t TTableFileReader::Code(const std::string& text, double scale) const {
+    try {
+        return ScaledCode(ReadDecimal(text), scale, text);
+    } catch (const platform::ConvertError&) {
+        throw platform::ConvertError(TableRowText(table_, row_, NotANumber(text, language_), language_));
+    }
 }
 
 TTableFileError TTableFileReader::ReadBlock(int n) {
@@ -73,14 +88,20 @@ TTableFileError TTableFileReader::ReadBlock(int n) {
     if (header.size() < 2)
         return TTableFileError::MissingDelimiter;
     const char separator = header[1];
-    TCalibrationTable table = set_.Table(n);
-    table.Temperature = platform::StrToInt(Field(header, 2, separator));
+    TCalibrationTable table = read_.Table(n);
+    const std::string temperature = Field(header, 2, separator);
+    try {
+        table.Temperature = platform::StrToInt(temperature);
+    } catch (const platform::ConvertError&) {
+        throw platform::ConvertError(TableRowText(n, 0, NotANumber(temperature, language_), language_));
+    }
     const TTableFileError error = ReadRows(separator, table);
     if (error != TTableFileError::None)
         return error;
     if (coarse_)
         table.ConvertToCoarse();
-    set_.SetTable(n, table);
+    CheckRegisterRanges(table, n, language_);
+    read_.SetTable(n, table);
     return TTableFileError::None;
 }
 
@@ -88,6 +109,7 @@ TTableFileError TTableFileReader::ReadRows(char separator, TCalibrationTable& ta
     std::array<bool, TCalibrationTable::RowCount> seen{};
     int row = 0;
     while (row < TCalibrationTable::RowCount && next_ < lines_.size()) {
+        ++row_;
         const TTableFileError error = ReadRow(lines_[next_++], separator, table, row);
         if (error != TTableFileError::None)
             return error;
@@ -107,14 +129,18 @@ TTableFileError TTableFileReader::ReadRow(const std::string& line, char separato
     const size_t second = first == std::string::npos ? first : line.find(separator, first + 1);
     if (second == std::string::npos)
         return TTableFileError::MissingDelimiter;
-    row = platform::StrToInt(line.substr(0, first));
+    const std::string rowText = line.substr(0, first);
+    try {
+        row = platform::StrToInt(rowText);
+    } catch (const platform::ConvertError&) {
+        throw platform::ConvertError(TableRowText(table_, row_, NotANumber(rowText, language_), language_));
+    }
     if (row < 1 || row > TCalibrationTable::RowCount)
         return TTableFileError::NumberingError;
     const std::string kText = line.substr(first + 1, second - first - 1);
     const std::string moistureText = Field(line, second + 1, separator);
-    const int32_t coefficient = ScaledCode(ReadDecimal(kText), TCalibrationTable::FineFactor, kText);
-    const int32_t moisture =
-        ScaledCode(ReadDecimal(moistureText), TCalibrationTable::MoistureFactor, moistureText);
+    const int32_t coefficient = Code(kText, TCalibrationTable::FineFactor);
+    const int32_t moisture = Code(moistureText, TCalibrationTable::MoistureFactor);
     table.Coefficient[row - 1] = coefficient;
     table.Moisture[row - 1] = moisture;
     if (coefficient > TCalibrationTable::FineLimit)
@@ -128,8 +154,10 @@ void TTableFileReader::Fail(TTableFileError error) {
                                                                     : kNumberingError;
     using common::MessageTable;
     result_.Error = error;
-    result_.Message = common::MessageText(MessageTable::T1, kFormatError, language_) + " " +
-                      common::MessageText(MessageTable::T1, reason, language_);
+    result_.Message = TableRowText(table_, row_,
+                                   common::MessageText(MessageTable::T1, kFormatError, language_) + " " +
+                                       common::MessageText(MessageTable::T1, reason, language_),
+                                   language_);
 }
 
 }  // namespace zid::tables1

@@ -59,8 +59,8 @@ QPushButton* NamedButton(const char* name, QWidget* parent) {
 
 TTableForm::TTableForm(meter1::TZidurivaComm& comm, common::TNdxCfg& cfg, platform::Dialogs& dialogs,
                        const common::TDescriptMenager& descriptions, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       comm_(comm),
       cfg_(cfg),
       dialogs_(dialogs),
@@ -226,6 +226,7 @@ void TTableForm::ApplyLanguage(int language) {
     calculator_->ApplyLanguage(language);
     tableBox_->setTitle(tableItems_[static_cast<size_t>(current_ - 1)]->text());
     SetCaption(common::T1(kCalibrationTables, language));
+    ShowCorrection();
     RefreshMemo();
 }
 

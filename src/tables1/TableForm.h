@@ -151,8 +151,9 @@ private:
     int current_ = 1;
     bool waiting_ = true;
     std::array<bool, kTables> received_{};
-    bool edited_ = false;  ///< the grid or the temperature holds text the current table has not taken
-    bool placed_ = false;  ///< centred on the first show
+    bool edited_ = false;     ///< the grid or the temperature holds text the current table has not taken
+    bool unwritten_ = false;  ///< the set was edited or loaded from a file and not written to the meter
+    bool placed_ = false;     ///< centred on the first show
 };
 
 }  // namespace zid::tables1

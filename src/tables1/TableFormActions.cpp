@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/StationSettings.h"
+#include "common/SuiteTexts.h"
 #include "common/TranslatedTexts.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -33,9 +34,7 @@ constexpr char kTableSuffix[] = "csv";
 constexpr int kSaveToFile = 86;
 constexpr int kLoadFromFile = 87;
 constexpr int kAttention = 97;
-constexpr int kJobInProgress = 98;  // "Loading process in progress"
 constexpr int kError = 121;
-constexpr int kNoConnection = 125;
 constexpr int kWarning = 245;
 constexpr int kChangeDeviceCalibration = 1;  // T2
 
@@ -81,6 +80,7 @@ bool TTableForm::ApplyPendingEdit() {
     if (!ApplyGrid())
         return false;
     edited_ = false;
+    unwritten_ = true;
     chart_->ShowTable(current_, set_.Table(current_));
     return true;
 }
@@ -112,16 +112,10 @@ bool TTableForm::ApplyGrid() {
 }
 
 bool TTableForm::CanStartJob() {
-    // A job on a closed port would wait unseen and write to the meter whenever a port opens.
-    if (!comm_.IsOpen()) {
-        Warn(T1Text(kNoConnection, language_));
-        return false;
-    }
-    if (comm_.JobState() != 0) {
-        Warn(T1Text(kJobInProgress, language_));
-        return false;
-    }
-    return true;
+    const meter1::JobRefusal refusal = comm_.JobStartRefusal();
+    if (refusal != meter1::JobRefusal::None)
+        Warn(meter1::JobRefusalText(refusal, language_));
+    return refusal == meter1::JobRefusal::None;
 }
 
 void TTableForm::SaveBtnClick() {
@@ -130,7 +124,8 @@ void TTableForm::SaveBtnClick() {
     for (int n = 1; n <= kTables; ++n)
         SelectTable(n);
     set_.StoreTables(comm_.MeterImage, comm_.TargetImage);
-    comm_.SetJobState(kWriteTablesJob);
+    comm_.StartJob(kWriteTablesJob);
+    unwritten_ = false;
 }
 
 void TTableForm::UseTableDirectory() {
@@ -179,26 +174,29 @@ void TTableForm::OpenFileBtnClick() {
         ShowTable(n);
     SelectTable(1);
     RefreshMemo();
-    SetCaption(QStringLiteral("Файл: ") + QString::fromStdString(NameOf(*path)));
+    SetCaption(QString::fromStdString(common::SuiteMessage(common::SuiteText::FileCaption, language_) +
+                                      NameOf(*path)));
     cfg_.TableDir = DirectoryOf(*path);
     if (!error.empty())
         ShowError(error);
     else if (!warning.empty())
         Warn(warning);
+    else
+        unwritten_ = true;
 }
 
 bool TTableForm::SelectCalibration(uint16_t number) {
     if (!CanStartJob())
         return false;
     comm_.TargetImage[meter1::reg::ActiveCalibration] = number;
-    comm_.SetJobState(kSelectCalibrationJob);
+    comm_.StartJob(kSelectCalibrationJob);
     StartWaiting();  // the selected calibration's tables replace the set
     return true;
 }
 
 void TTableForm::AddCalibration() {
     if (CanStartJob())
-        comm_.SetJobState(kAddCalibrationJob);
+        comm_.StartJob(kAddCalibrationJob);
 }
 
 void TTableForm::DeleteCalibration() {
@@ -209,7 +207,7 @@ void TTableForm::DeleteCalibration() {
         platform::MessageKind::Confirmation, platform::MessageButtons::YesNo);
     if (answer != platform::MessageAnswer::Yes || !CanStartJob())
         return;
-    comm_.SetJobState(kDeleteCalibrationJob);
+    comm_.StartJob(kDeleteCalibrationJob);
     StartWaiting();  // another calibration becomes active: its tables replace the set
 }
 

@@ -10,8 +10,10 @@
 
 #include "common/DescriptMenager.h"
 #include "common/NumberText.h"
+#include "common/SuiteTexts.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
+#include "platform/Dialogs.h"
 #include "tables1/CalibrationSelector.h"
 #include "tables1/TableChart.h"
 #include "tables1/TableForm.h"
@@ -28,6 +30,7 @@ constexpr uint16_t kLastCoarseCorrectionFirmware = 33;
 // Message numbers (T1).
 constexpr int kCalibrationTables = 12;
 constexpr int kCorrection = 91;
+constexpr int kAttentionEntry = 97;  // "Attention"
 constexpr int kWaitingForData = 94;
 
 QString FromStd(const std::string& text) {
@@ -56,8 +59,10 @@ void TTableForm::TableRead(int table) {
         return;
     }
     ShowCorrection();
-    SetCaption(common::T1(kCalibrationTables, language_) +
-               QStringLiteral(" (получена таблица %1)").arg(table));
+    SetCaption(
+        common::T1(kCalibrationTables, language_) +
+        QString::fromStdString(common::FormatText(
+            common::SuiteMessage(common::SuiteText::TableReceived, language_), {std::to_string(table)})));
     set_.LoadTable(table, comm_.MeterImage);
     received_[static_cast<size_t>(table - 1)] = true;
     ShowTable(table);
@@ -80,9 +85,21 @@ void TTableForm::ShowMeterTables() {
 }
 
 void TTableForm::Open() {
+    grid_->CommitOpenEdit();
+    // Reopening shows the meter's tables; a set the user edited and never wrote is not thrown
+    // away without asking.
+    const bool keep =
+        isHidden() && (unwritten_ || edited_) &&
+        dialogs_.Message(common::MessageText(common::MessageTable::T1, kAttentionEntry, language_),
+                         common::SuiteMessage(common::SuiteText::DiscardEditedTables, language_),
+                         platform::MessageKind::Confirmation,
+                         platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes;
     show();
     raise();
     activateWindow();
+    if (keep)
+        return;
+    unwritten_ = false;
     ShowMeterTables();
 }
 

@@ -14,4 +14,13 @@ double ReadDecimal(const std::string& text);
 /// Throws platform::RangeError naming `text` when the code does not fit 32 bits.
 int32_t ScaledCode(double value, double scale, const std::string& text);
 
+class TCalibrationTable;
+
+/// Every value of table `n` checked against what its meter register holds (temperature 0..65535
+/// K, k and moisture codes 0..65535), so that nothing wraps on its way to the meter. Throws
+/// platform::RangeError naming the table, the row, the field and its range.
+void CheckRegisterRanges(const TCalibrationTable& table, int n, int language);
+/// "table n, row r: " + `reason` (row 0: the table's header line), in `language`.
+std::string TableRowText(int n, int row, const std::string& reason, int language);
+
 }  // namespace zid::tables1

@@ -13,6 +13,7 @@
 #include "common/NumberText.h"
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
+#include "meter1/ValueRanges.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "tamrik/SheetControls.h"
@@ -100,15 +101,33 @@ void TCurrSheet::ShowRange(meter1::RegisterSpan image, bool copyToNew) {
     newMaxHm_->setText(maxHm_->text());
 }
 
-std::array<uint16_t, 2> TCurrSheet::DesiredCodes() {
+std::array<uint16_t, 2> TCurrSheet::DesiredCodes(int language) {
     const uint16_t minimum = MoistureCode(newMinHm_);
     const uint16_t maximum = MoistureCode(newMaxHm_);
+    meter1::CheckCurrentOutput(minimum, maximum, language);
     return {minimum, maximum};
 }
 
+namespace {
+
+/// "2.5" and "2.50" are the same moisture: a field is changed when its value differs.
+bool DiffersInValue(const QLineEdit* desired, const QLineEdit* actual) {
+    std::string a = desired->text().toStdString();
+    std::string b = actual->text().toStdString();
+    common::NormalizeDecimal(a);
+    common::NormalizeDecimal(b);
+    try {
+        return std::lround(platform::StrToFloat(a) * 100) != std::lround(platform::StrToFloat(b) * 100);
+    } catch (const platform::ConvertError&) {
+        return desired->text().trimmed() != actual->text().trimmed();
+    }
+}
+
+}  // namespace
+
 void TCurrSheet::UpdateMarks() {
-    MarkChanged(newMinHm_, newMinHm_->text() != minHm_->text());
-    MarkChanged(newMaxHm_, newMaxHm_->text() != maxHm_->text());
+    MarkChanged(newMinHm_, DiffersInValue(newMinHm_, minHm_));
+    MarkChanged(newMaxHm_, DiffersInValue(newMaxHm_, maxHm_));
 }
 
 void TCurrSheet::ApplyLanguage(int language) {

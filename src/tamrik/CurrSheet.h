@@ -24,7 +24,7 @@ public:
     /// The desired range as moisture codes (percent × 100, rounded). The typed texts are shown
     /// with the system's decimal separator first. Throws platform::ConvertError for a text that is
     /// not a number and platform::RangeError for a moisture a register cannot hold.
-    std::array<uint16_t, 2> DesiredCodes();
+    std::array<uint16_t, 2> DesiredCodes(int language);
 
     void ApplyLanguage(int language);
 

@@ -171,7 +171,7 @@ void TPortSheet::LoadFrom(const link::TPortSettings& settings) {
 void TPortSheet::TakeInto(link::TPortSettings& settings) const {
     settings.TimeOut = static_cast<uint16_t>(tmOut_->value());
     settings.AnswerWhenComplete = answerWhenComplete_->isChecked();
-    settings.PortName = link::CutPortName(portBox_->currentText().trimmed().toStdString());
+    settings.PortName = portBox_->currentText().trimmed().toStdString();
     if (speedBox_->currentIndex() >= 0)
         settings.BaudRate = static_cast<uint8_t>(speedBox_->currentIndex());
     settings.SlaveAddress = static_cast<uint8_t>(curAdr_->value());

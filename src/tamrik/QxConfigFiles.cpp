@@ -22,7 +22,6 @@ constexpr int kLoadToDevice = 17;  // "Load configuration from file to device"
 constexpr int kSaveToFile = 18;    // "Load configuration from device to file"
 constexpr int kError = 121;        // "Error"
 constexpr int kConfigurationFiles = 129;
-constexpr int kConfigurationJob = 1;  // the whole configuration into the meter
 
 // The save dialog's filter kept its English caption in every language.
 constexpr char kSaveFilter[] = "Configuration files (*.cfg)";
@@ -107,12 +106,13 @@ void TQxConfigFiles::LoadConfiguration() {
     bool started = false;
     std::optional<std::string> fault;
     try {
-        started = comm_.LoadConfigFile(*fileName, true).JobStarted;
+        const meter1::TConfigLoadResult result = comm_.LoadConfigFile(*fileName, true);
+        started = result.JobStarted;
+        if (result.Refusal != meter1::JobRefusal::None)
+            fault = meter1::JobRefusalText(result.Refusal, language_);
     } catch (const std::exception& error) {
+        // The whole file is checked before anything is taken over: nothing was changed.
         fault = BaseName(*fileName) + ": " + error.what();
-        // A spectrum point that does not convert stops the reader after the registers went into
-        // the target image: the meter is being written all the same.
-        started = comm_.JobState() == kConfigurationJob;
     }
     comm_.OnMessage = std::move(onMessage);
     if (fault)

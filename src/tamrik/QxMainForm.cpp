@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "common/DescriptMenager.h"
+#include "common/WindowOnScreen.h"
 #include "link/PortSettings.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Errors.h"
@@ -181,6 +182,7 @@ void TQxMainForm::FirstShow() {
 
 void TQxMainForm::PlaceWindows() {
     move(cfg_.MainPlacement.Left, cfg_.MainPlacement.Top);
+    common::MoveOntoScreen(this);
     widgets::TGraphForm* graph = windows_.Graph;
     if (!graph)
         return;
@@ -189,6 +191,7 @@ void TQxMainForm::PlaceWindows() {
                 placement.Top > 0 ? placement.Top : graph->y());
     graph->resize(placement.Width > 0 ? placement.Width : graph->width(),
                   placement.Height > 0 ? placement.Height : graph->height());
+    common::MoveOntoScreen(graph);
     if (placement.Visible) {
         // A graph that never had a place of its own docks at the window's right edge.
         if (placement.Width <= 0 || placement.Height <= 0)
@@ -274,6 +277,7 @@ void TQxMainForm::ShowLinkPanels() {
 
 void TQxMainForm::ApplyLanguage(int language) {
     cfg_.Language = language;
+    comm_->SetLanguage(language);
     texts_.Apply(language);
     portSheet_->ApplyLanguage(language);
     mainSheet_->ApplyLanguage(language);

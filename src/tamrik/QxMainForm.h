@@ -123,6 +123,8 @@ private:
     void SetCurrBtnClick();
     void SetAverBtnClick();
     void Calibrate(int job);
+    /// Shows why a job cannot start now (closed port, another job) and returns true then.
+    bool RefuseJob();
     void TablesBtnClick();
     void ExpandGraph();
     /// The graph went away (`BtnExpand` or its own close button): the window moves into its place.

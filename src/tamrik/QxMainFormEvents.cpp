@@ -63,6 +63,10 @@ void TQxMainForm::BindMeterEvents() {
         if (windows_.Process)
             windows_.Process->Progress(percent);
     };
+    comm.OnJobFailed = [this](const std::string& text) {
+        if (windows_.Process)
+            windows_.Process->Fail(QString::fromStdString(text));
+    };
     comm.OnError = [this](uint8_t, uint8_t) { ConnectionError(); };
     comm.OnRegistersRead = [this](uint16_t, uint16_t) { ConnectionOk(); };
     comm.OnRegistersWritten = [this](uint16_t, uint16_t) { ConnectionOk(); };
@@ -128,30 +132,46 @@ void TQxMainForm::ShowLink(const std::string& text) {
 void TQxMainForm::SetCurrBtnClick() {
     std::array<uint16_t, 2> codes{};
     try {
-        codes = currSheet_->DesiredCodes();
+        codes = currSheet_->DesiredCodes(cfg_.Language);
     } catch (const std::exception& error) {
         context_.Dialogs.ShowError(Text(common::MessageTable::T1, kError, cfg_.Language), error.what());
         return;
     }
+    if (RefuseJob())
+        return;
     comm_->TargetImage[reg::CurrentMinMoisture] = codes[0];
     comm_->TargetImage[reg::CurrentMaxMoisture] = codes[1];
-    comm_->SetJobState(kCurrentOutputJob);
+    comm_->StartJob(kCurrentOutputJob);
 }
 
 void TQxMainForm::SetAverBtnClick() {
+    if (RefuseJob())
+        return;
     for (const int index : kKeptSearchParameters)
         comm_->TargetImage[index] = comm_->MeterImage[index];
     comm_->TargetImage[reg::FreqAveraging] = static_cast<uint16_t>(averSheet_->NewFactor());
-    comm_->SetJobState(kSearchParametersJob);
+    comm_->StartJob(kSearchParametersJob);
 }
 
 void TQxMainForm::Calibrate(int job) {
+    if (RefuseJob())
+        return;
     const platform::MessageAnswer answer =
         context_.Dialogs.Message(Text(common::MessageTable::T1, kWarningTitle, cfg_.Language),
                                  Text(common::MessageTable::T2, kCalibrationQuestion, cfg_.Language),
                                  platform::MessageKind::Warning, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
-        comm_->SetJobState(static_cast<uint8_t>(job));
+        comm_->StartJob(static_cast<uint8_t>(job));
+}
+
+bool TQxMainForm::RefuseJob() {
+    const meter1::JobRefusal refusal = comm_->JobStartRefusal();
+    if (refusal == meter1::JobRefusal::None)
+        return false;
+    context_.Dialogs.Message(Text(common::MessageTable::T1, kWarningTitle, cfg_.Language),
+                             meter1::JobRefusalText(refusal, cfg_.Language), platform::MessageKind::Warning,
+                             platform::MessageButtons::Ok);
+    return true;
 }
 
 void TQxMainForm::TablesBtnClick() {

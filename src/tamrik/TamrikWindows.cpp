@@ -22,8 +22,13 @@ TTamrikWindows::TTamrikWindows(TTamrikContext& context) {
     TQxMainForm* main = main_.get();
     tables_ = std::make_unique<tables1::TTableForm>(main->Comm(), main->Config(), context.Dialogs,
                                                     main->Descriptions(), main);
-    // Aborting a job is the protocol object's idle state; the meter finishes a command it has.
-    process_ = std::make_unique<widgets::TProcessForm>([main] { main->Comm().SetJobState(0); }, main);
+    // An aborted job is forgotten with its command; the window says whether one was already sent.
+    process_ = std::make_unique<widgets::TProcessForm>(
+        [main] {
+            const bool onLine = main->Comm().AbortJob();
+            return QString::fromStdString(meter1::AbortText(onLine, main->Config().Language));
+        },
+        main);
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers,
         [main]() -> std::optional<double> {

@@ -55,7 +55,7 @@ void SetAxisRange(QValueAxis* axis, int maximum) {
 
 TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent,
                        int samplesPerSecond)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       source_(std::move(source)),
       timer_(timers.CreateTimer()),
       repaintTimer_(timers.CreateTimer()),

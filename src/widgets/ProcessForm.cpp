@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/SuiteTexts.h"
 #include "common/TranslatedTexts.h"
 
 namespace zid::widgets {
@@ -28,13 +29,13 @@ constexpr char kGaugeStyle[] =
 
 }  // namespace
 
-TProcessForm::TProcessForm(std::function<void()> onAbort, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+TProcessForm::TProcessForm(std::function<QString()> onAbort, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       onAbort_(std::move(onAbort)),
       gauge_(new QProgressBar(this)),
       label_(new QLabel(this)),
-      abortButton_(new QPushButton(QStringLiteral("Прекратить"), this)),
-      closeButton_(new QPushButton(QStringLiteral("Закрыть"), this)) {
+      abortButton_(new QPushButton(this)),
+      closeButton_(new QPushButton(this)) {
     setObjectName("ProcessForm");
     gauge_->setObjectName("Gauge");
     label_->setObjectName("Label");
@@ -66,6 +67,7 @@ TProcessForm::TProcessForm(std::function<void()> onAbort, QWidget* owner)
 
 void TProcessForm::Progress(int percent) {
     percent_ = std::clamp(percent, 0, 100);
+    endText_.clear();
     ShowState();
     if (!isVisible())
         show();
@@ -76,25 +78,45 @@ void TProcessForm::ApplyLanguage(int language) {
     ShowState();
 }
 
+void TProcessForm::Fail(const QString& text) {
+    endText_ = text;
+    ShowState();
+    if (!isVisible())
+        show();
+}
+
+QString TProcessForm::Text() const {
+    return label_->text();
+}
+
 void TProcessForm::ShowState() {
     using common::T1;
     setWindowTitle(T1(kCaption, language_));
+    abortButton_->setText(
+        QString::fromStdString(common::SuiteMessage(common::SuiteText::AbortButton, language_)));
+    closeButton_->setText(
+        QString::fromStdString(common::SuiteMessage(common::SuiteText::CloseButton, language_)));
     gauge_->setValue(percent_);
-    label_->setText(Finished() ? T1(kFinished, language_)
-                               : T1(kAttention, language_) + "! " + T1(kInProgress, language_));
+    if (!endText_.isEmpty())
+        label_->setText(endText_);
+    else
+        label_->setText(Finished() ? T1(kFinished, language_)
+                                   : T1(kAttention, language_) + "! " + T1(kInProgress, language_));
     abortButton_->setEnabled(!Finished());
     closeButton_->setEnabled(Finished());
 }
 
 void TProcessForm::AbortClicked() {
-    if (onAbort_)
-        onAbort_();
-    CloseWindow();
+    // The window stays open with the outcome, so the user learns whether the meter may still act.
+    Fail(onAbort_ ? onAbort_() : QString());
+    if (endText_.isEmpty())
+        CloseWindow();
 }
 
 void TProcessForm::CloseWindow() {
     hide();
     percent_ = 0;
+    endText_.clear();
     ShowState();
 }
 

@@ -14,9 +14,6 @@
 namespace zid::widgets {
 namespace {
 
-// The bounds' hints stay in Russian in every language, as the station always had them.
-const char kMinViewHint[] = "Нижняя граница отображения";
-const char kMaxViewHint[] = "Верхняя граница отображения";
 constexpr int kMHzEntry = 0;
 constexpr int kPointerEntry = 31;
 /// The up-down's positions are code − 32767 within −32767..32767, so codes run 0..65534.
@@ -43,11 +40,15 @@ QToolButton* NewArrow(QWidget* parent, Qt::ArrowType arrow) {
 TVisirPanel::TVisirPanel(TSpectrumView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
-      minView_(NewViewSpin(kMinViewLowestMHz, kMinViewHighestMHz, kMinViewHint)),
-      maxView_(NewViewSpin(kMaxViewLowestMHz, kMaxViewHighestMHz, kMaxViewHint)) {
+      minView_(NewViewSpin(kMinViewLowestMHz, kMinViewHighestMHz, "")),
+      maxView_(NewViewSpin(kMaxViewLowestMHz, kMaxViewHighestMHz, "")) {
     setObjectName("VisirPanel");
     minView_->setObjectName("MinView");
     maxView_->setObjectName("MaxView");
+    texts_.Add([this](const QString& text) { minView_->setToolTip(text); }, common::MessageTable::T4,
+               static_cast<int>(common::SuiteText::LowerViewLimit));
+    texts_.Add([this](const QString& text) { maxView_->setToolTip(text); }, common::MessageTable::T4,
+               static_cast<int>(common::SuiteText::UpperViewLimit));
     for (size_t i = 0; i < mhzLabels_.size(); ++i) {
         mhzLabels_[i] = new QLabel(this);
         texts_.Add(mhzLabels_[i], kMHzEntry);

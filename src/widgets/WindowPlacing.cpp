@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "common/WindowOnScreen.h"
+
 namespace zid::widgets {
 namespace {
 
@@ -30,8 +32,10 @@ uint8_t StateCode(const QWidget* window) {
 }  // namespace
 
 void PlaceWindow(QWidget* window, const common::TWindowPlacement& placement) {
-    if (placement.Width > 0 && placement.Height > 0)
+    if (placement.Width > 0 && placement.Height > 0) {
         window->setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+        common::MoveOntoScreen(window);
+    }
     window->setWindowState(StateOf(placement.State));
 }
 
@@ -46,6 +50,7 @@ void PlaceWherePositive(QWidget* window, const common::TWindowPlacement& placeme
     frame.moveTo(placement.Left > 0 ? placement.Left : frame.left(),
                  placement.Top > 0 ? placement.Top : frame.top());
     window->setGeometry(frame);
+    common::MoveOntoScreen(window);
 }
 
 void TakePlacement(const QWidget* window, common::TWindowPlacement& placement) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/MessageTables.h"
+#include "common/SuiteTexts.h"
 
 namespace zid::common {
 namespace {
@@ -15,7 +16,19 @@ constexpr int kRussian = 1;
 constexpr int kGerman = 2;
 constexpr int kChinese = 3;
 
-constexpr MessageTable kTables[] = {MessageTable::T1, MessageTable::T2, MessageTable::T3};
+constexpr MessageTable kTables[] = {MessageTable::T1, MessageTable::T2, MessageTable::T3, MessageTable::T4};
+
+// Texts joined to a name or a number, whose blank at one end belongs to the join.
+const std::set<std::pair<MessageTable, int>> kAffixes = [] {
+    std::set<std::pair<MessageTable, int>> affixes;
+    for (SuiteText text :
+         {SuiteText::FilePrefix, SuiteText::FileWrongFormat, SuiteText::FileOpened, SuiteText::InFilePrefix,
+          SuiteText::FileNoRegisterSection, SuiteText::FileNoRegisterKeys, SuiteText::FileNoSpectrum,
+          SuiteText::FileIncompleteRegisters, SuiteText::AddressPanel, SuiteText::TableReceived,
+          SuiteText::FileCaption})
+        affixes.insert({MessageTable::T4, static_cast<int>(text)});
+    return affixes;
+}();
 
 // Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 // Returns false on the first malformed sequence.
@@ -99,6 +112,8 @@ TEST(MessageTablesTest, EveryTextIsWellFormed) {
                 ASSERT_TRUE(DecodeUtf8(text, decoded));
                 EXPECT_LE(static_cast<int>(decoded.size()), MessageMaxLength(table));
                 EXPECT_FALSE(HasCodePointIn(decoded, 0x00, 0x1F));
+                if (kAffixes.count({table, entry}))
+                    continue;
                 EXPECT_NE(decoded.front(), U' ');
                 if (language != kEnglish || !trailingBlank.count({table, entry})) {
                     EXPECT_NE(decoded.back(), U' ');
@@ -186,7 +201,7 @@ TEST(MessageTablesTest, OutOfRangeEntryGivesEmptyText) {
     EXPECT_EQ(MessageText(MessageTable::T1, 249, kEnglish), "");
     EXPECT_EQ(MessageText(MessageTable::T2, 10, kGerman), "");
     EXPECT_EQ(MessageText(MessageTable::T3, 8, kChinese), "");
-    EXPECT_EQ(MessageText(static_cast<MessageTable>(4), 0, kEnglish), "");
+    EXPECT_EQ(MessageText(static_cast<MessageTable>(5), 0, kEnglish), "");
     EXPECT_EQ(MessageCount(static_cast<MessageTable>(0)), 0);
 }
 
@@ -194,6 +209,19 @@ TEST(MessageTablesTest, UnknownLanguageFallsBackToEnglish) {
     EXPECT_EQ(MessageText(MessageTable::T1, 124, 7), "Connection OK");
     EXPECT_EQ(MessageText(MessageTable::T1, 124, -1), "Connection OK");
     EXPECT_EQ(MessageText(MessageTable::T3, 0, LanguageCount), MessageText(MessageTable::T3, 0, kEnglish));
+}
+
+// The texts the first programs showed in Russian in every language keep that Russian, and the
+// patterns fill their places in order.
+TEST(MessageTablesTest, SuiteTextsKeepTheRussianAndFillTheirPlaces) {
+    EXPECT_EQ(SuiteMessage(SuiteText::AbortButton, kRussian), "Прекратить");
+    EXPECT_EQ(SuiteMessage(SuiteText::AbortButton, kGerman), "Abbrechen");
+    EXPECT_EQ(SuiteMessage(SuiteText::JobScanRangeSent, kRussian), "Запись границ перестройки...");
+    EXPECT_EQ(SuiteMessage(SuiteText::ConfigurationFiles, kEnglish), "Configuration files");
+    EXPECT_EQ(
+        FormatText(SuiteMessage(SuiteText::TableRowError, kEnglish), {"2", "3", "'abc' is not a number"}),
+        "table 2, row 3: 'abc' is not a number");
+    EXPECT_EQ(FormatText("%2 %1 %3 100%", {"a", "b"}), "b a %3 100%");
 }
 
 }  // namespace

@@ -240,7 +240,8 @@ TEST_F(GraphFormTest, TextsFollowTheLanguageAndClosingOnlyHides) {
     form.ApplyLanguage(1);
     EXPECT_NE(form.windowTitle(), "Moisture graph");
     EXPECT_FALSE(form.windowTitle().isEmpty());
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.windowType(), Qt::Tool);  // above its owner, never above the boxes it opens
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 
     int closed = 0;
     form.OnClose = [&] { ++closed; };

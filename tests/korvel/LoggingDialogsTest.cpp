@@ -117,11 +117,13 @@ TEST_F(LogDialogTest, TextsFollowTheLanguage) {
     EXPECT_EQ(Child<QCheckBox>(form, "NumberBox")->text(), "Index");
     EXPECT_EQ(Child<QCheckBox>(form, "FreqBox")->text(), "Resonant frequency");
     EXPECT_EQ(Child<QCheckBox>(form, "KoefBox")->text(), "Deceleration rate");
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.windowType(), Qt::Tool);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QStringList groups;
     for (const QGroupBox* group : form.findChildren<QGroupBox*>())
         groups << group->title();
     EXPECT_EQ(groups, (QStringList{"Record control", "Record content", "File for storing results"}));
+    EXPECT_EQ(Child<QPushButton>(form, "Button1")->text(), "Browse...");
     form.ApplyLanguage(1);
     EXPECT_NE(form.windowTitle(), "AutoRecord");
     EXPECT_EQ(Child<QPushButton>(form, "Button1")->text(), "Обзор...");

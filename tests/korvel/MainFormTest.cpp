@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "korvel/BottomPanel.h"
 #include "korvel/BoundsSetupForm.h"
 #include "korvel/ColorSetupForm.h"
+#include "korvel/HardwareForm.h"
 #include "korvel/KorvelWindows.h"
 #include "korvel/NdxMainForm.h"
 #include "korvel/NdxMessageForm.h"
@@ -35,6 +38,7 @@
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
+#include "platform/DialogOwner.h"
 #include "platform/IniFile.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ScriptedDialogs.h"
@@ -162,6 +166,33 @@ protected:
                             [this] { ended = true; }};
     std::unique_ptr<TKorvelWindows> windows;
 };
+
+TEST_F(StationTest, SecondaryWindowsAreToolWindowsOfTheStationAndBoxesOpenAboveTheirCause) {
+    Start();
+    const std::vector<QWidget*> tools = {&windows->Bounds(), &windows->Tables(), &windows->Connection(),
+                                         &windows->Hardware(), &windows->Graph()};
+    for (QWidget* window : tools) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->windowType(), Qt::Tool);
+        EXPECT_EQ(window->parentWidget(), &Main());
+    }
+    for (QWidget* window : Main().findChildren<QWidget*>()) {
+        if (window->isWindow()) {
+            EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint)
+                << window->objectName().toStdString();
+        }
+    }
+
+    // After a file dialog of the table window closes no window is active for a moment; the error
+    // box that follows still belongs to the table window.
+    platform::TrackDialogOwner();
+    windows->Tables().show();
+    QApplication::setActiveWindow(&windows->Tables());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(platform::DialogOwner(), &windows->Tables());
+    windows->Tables().hide();
+}
 
 TEST_F(StationTest, ReceiveModeShowsTheMetersMeasurement) {
     meter.SetDrift(false);
@@ -445,6 +476,22 @@ TEST_F(StationTest, GraphSamplesTheMoistureWhileReceivingOnly) {
     EXPECT_EQ(graph.windowTitle().toStdString(), common::MessageText(common::MessageTable::T1, 26, 1));
     graph.close();
     EXPECT_FALSE(Actions().AGraph->isChecked());
+}
+
+TEST_F(StationTest, APlacementFromALargerScreenOpensOnThisOne) {
+    Start();
+    Main().close();
+    windows.reset();
+    {
+        // As saved on a larger screen.
+        platform::IniFile ini(SettingsFile());
+        ini.WriteInteger("Position", "Left", 5000);
+        ini.WriteInteger("Position", "Top", 3000);
+        ini.UpdateFile();
+    }
+    Start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Main().geometry())) << Main().geometry().x() << "," << Main().geometry().y();
 }
 
 TEST_F(StationTest, GraphWindowSettingsSurviveARestart) {

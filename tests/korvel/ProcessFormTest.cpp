@@ -13,7 +13,10 @@ namespace {
 
 struct ProcessFormFixture : testing::Test {
     int aborts = 0;
-    TProcessForm form{[this] { ++aborts; }};
+    TProcessForm form{[this] {
+        ++aborts;
+        return QString("Aborted: the command already on the line may still take effect.");
+    }};
 
     QLabel* Label() { return form.findChild<QLabel*>("Label"); }
     QProgressBar* Gauge() { return form.findChild<QProgressBar*>("Gauge"); }
@@ -49,19 +52,40 @@ TEST_F(ProcessFormFixture, ProgressShowsTheWindowWithTheTextsOfTheJobState) {
         EXPECT_EQ(Abort()->isEnabled(), c.abortEnabled) << c.percent;
         EXPECT_EQ(Close()->isEnabled(), !c.abortEnabled) << c.percent;
     }
-    // The buttons keep their captions in every language.
+    // The buttons follow the language; the Russian captions stay as users know them.
+    EXPECT_EQ(Abort()->text(), "Abort");
+    form.ApplyLanguage(1);
     EXPECT_EQ(Abort()->text(), "Прекратить");
     EXPECT_EQ(Close()->text(), "Закрыть");
+    form.ApplyLanguage(2);
+    EXPECT_EQ(Close()->text(), "Schließen");
     EXPECT_EQ(aborts, 0);
 }
 
-TEST_F(ProcessFormFixture, AbortStopsTheJobAndHidesTheWindow) {
+TEST_F(ProcessFormFixture, AbortStopsTheJobAndSaysWhatMayStillReachTheMeter) {
     form.Progress(40);
     Abort()->click();
     EXPECT_EQ(aborts, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Label()->text(), "Aborted: the command already on the line may still take effect.");
+    EXPECT_FALSE(Abort()->isEnabled());
+    Close()->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Percent(), 0);
     EXPECT_EQ(Gauge()->value(), 0);
+}
+
+TEST_F(ProcessFormFixture, AFailedJobStaysOnScreenWithItsReasonUntilClosed) {
+    form.Progress(18);
+    form.Fail("The meter did not accept the values; the job has ended.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Label()->text(), "The meter did not accept the values; the job has ended.");
+    EXPECT_FALSE(Abort()->isEnabled());
+    EXPECT_TRUE(Close()->isEnabled());
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    form.Progress(0);  // the next job starts afresh
+    EXPECT_EQ(Label()->text(), "Attention! Loading process in progress");
 }
 
 TEST_F(ProcessFormFixture, CloseHidesAndResetsWithoutStoppingAnything) {
@@ -87,12 +111,14 @@ TEST_F(ProcessFormFixture, ARunningJobIsNeverHiddenByTheWindowManagerOrEscape) {
     EXPECT_EQ(aborts, 0);
 }
 
-TEST(ProcessForm, StaysOnTopWithoutSystemButtonsCentredOnItsOwner) {
+TEST(ProcessForm, AboveItsOwnerWithoutSystemButtonsCentredOnIt) {
     QWidget owner;
     owner.setGeometry(200, 150, 800, 600);
     owner.show();
     TProcessForm form({}, &owner);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Above its owner as a dialog, never above every window of the desktop and the owner's boxes.
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.parentWidget(), &owner);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     form.Progress(30);
     const QPoint offset = form.frameGeometry().center() - owner.frameGeometry().center();

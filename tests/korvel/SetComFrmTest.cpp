@@ -12,6 +12,7 @@
 #include "DialogFixture.h"
 #include "common/LinkTexts.h"
 #include "common/MessageTables.h"
+#include "common/SuiteTexts.h"
 #include "korvel/SetComFrm.h"
 #include "link/ModbusSlave.h"
 #include "meter1/MeterCommands.h"
@@ -69,7 +70,7 @@ TEST_F(SetComFrmTest, ShowsBothRecordsAndListsTheConfiguredPorts) {
     EXPECT_EQ(Spin("NewAdr")->value(), 1);
     EXPECT_EQ(Spin("VirtAdr")->value(), 5);
     EXPECT_FALSE(Find<QCheckBox>(form, "SlavePortEnable")->isChecked());
-    EXPECT_EQ(Box("VirtStopBit")->currentText(), "1 стоп-бит");
+    EXPECT_EQ(Box("VirtStopBit")->currentText(), "1 stop bit");
 }
 
 TEST_F(SetComFrmTest, StopBitsAreForMetersThatCanChangeThem) {
@@ -278,7 +279,8 @@ TEST_F(SetComFrmTest, TextsInTheChosenLanguage) {
         EXPECT_EQ(pages->tabText(1), t1(248, language));
         EXPECT_EQ(Box("NewBitBox")->itemText(1), t1(170, language));
         EXPECT_EQ(Find<QPushButton>(form, "SetupAdr")->text(), t1(52, language));
-        EXPECT_EQ(Box("VirtStopBit")->itemText(1), "2 стоп-бита");
+        EXPECT_EQ(Box("VirtStopBit")->itemText(1),
+                  QString::fromStdString(common::SuiteMessage(common::SuiteText::TwoStopBits, language)));
         EXPECT_EQ(Find<QCheckBox>(form, "AnswerWhenComplete")->text(),
                   QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
     }

@@ -199,28 +199,35 @@ TEST_F(SettingsDialogsTest, ReopeningKeepsWhatTheUserTyped) {
     EXPECT_EQ(Text(bounds, "NewTop"), Text(bounds, "TopFr"));
 }
 
-TEST_F(SettingsDialogsTest, ARefusedValueRepeatsItsJobUntilAborted) {
-    // The meter takes a current output only with its lower end below its upper end.
-    const uint16_t oldMinimum = meter.Register(reg::CurrentMinMoisture);
+TEST_F(SettingsDialogsTest, ACurrentOutputTheMeterWouldRefuseIsNotSent) {
+    // The meter takes a current output only within 0..100 % and with its lower end below its upper.
+    const struct {
+        const char* minimum;
+        const char* maximum;
+        const char* message;
+    } cases[] = {
+        {"50", "20", "Minimal moisture must be below Maximal moisture."},
+        {"20", "20", "Minimal moisture must be below Maximal moisture."},
+        {"20", "120", "Maximal moisture: 120,00 is outside the range 0,00 to 100,00."},
+        {"100.5", "200",
+         "Minimal moisture: 100,50 is outside the range 0,00 to 100,00."},  // the fixture's decimal comma
+    };
     curr.show();
-    Type(curr, "NewMinHm", "50");
-    Type(curr, "NewMaxHm", "20");
-    Click(curr, "Button1");
-    Run(8000);
-    EXPECT_NE(comm.JobState(), 0);
-    EXPECT_EQ(meter.Register(reg::CurrentMinMoisture), oldMinimum);
-    EXPECT_GE(CommandWrites(meter1::MeterCommand::CurrentOutput), 3);
-    EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 0);
-
-    comm.SetJobState(0);  // the progress window's abort
-    Run(1000);
-    const int sent = CommandWrites(meter1::MeterCommand::CurrentOutput);
-    Run(5000);
-    EXPECT_EQ(CommandWrites(meter1::MeterCommand::CurrentOutput), sent);
-    EXPECT_EQ(comm.JobState(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + ".." + c.maximum);
+        dialogs.ClearHistory();
+        Type(curr, "NewMinHm", c.minimum);
+        Type(curr, "NewMaxHm", c.maximum);
+        Click(curr, "Button1");
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], c.message);
+        EXPECT_EQ(comm.JobState(), 0);
+    }
+    Run(3000);
+    EXPECT_EQ(CommandWrites(meter1::MeterCommand::CurrentOutput), 0);
 }
 
-TEST_F(SettingsDialogsTest, ARefusedHardwareConfigurationRepeatsToo) {
+TEST_F(SettingsDialogsTest, ARefusedHardwareConfigurationEndsAfterItsRepeatsOrWhenAborted) {
     hardware.show();
     Click(hardware, "ChangeBox");
     Type(hardware, "TempMin", "250");
@@ -230,7 +237,19 @@ TEST_F(SettingsDialogsTest, ARefusedHardwareConfigurationRepeatsToo) {
     EXPECT_NE(comm.JobState(), 0);
     EXPECT_NE(meter.Register(reg::TempAtAdcMin), 250);
     EXPECT_GE(CommandWrites(meter1::MeterCommand::HardwareConfig), 3);
-    comm.SetJobState(0);
+
+    comm.AbortJob();  // the progress window's abort
+    Run(1000);
+    const int sent = CommandWrites(meter1::MeterCommand::HardwareConfig);
+    Run(5000);
+    EXPECT_EQ(CommandWrites(meter1::MeterCommand::HardwareConfig), sent);
+
+    // Left alone, the job gives up after a bounded number of sends.
+    Click(hardware, "SaveBtn1");
+    Run(60000);
+    EXPECT_EQ(comm.JobState(), 0);
+    EXPECT_EQ(CommandWrites(meter1::MeterCommand::HardwareConfig),
+              sent + meter1::TZidurivaComm::kJobAttempts);
 }
 
 TEST_F(SettingsDialogsTest, TextsThatAreNoNumbersEndTheSaveWithAMessage) {
@@ -301,7 +320,7 @@ TEST_F(SettingsDialogsTest, ARunningJobIsNotReplaced) {
     Type(curr, "NewMaxHm", "2");
     Click(curr, "Button1");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Loading process in progress");
+    EXPECT_EQ(Messages()[0], "Another job is running: wait for it or abort it.");
     EXPECT_EQ(dialogs.History()[0].title, "Attention");
     EXPECT_EQ(comm.JobState(), 1);
     EXPECT_EQ(comm.TargetImage[reg::CurrentMinMoisture], 0);

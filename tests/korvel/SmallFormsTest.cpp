@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -49,14 +51,33 @@ TEST(NdxMessageForm, ClearButtonAndCloseAsTheUserDoes) {
 TEST(NdxMessageForm, TextsInEveryLanguage) {
     TNdxMessageForm form;
     auto* button = form.findChild<QPushButton*>("ClrBtn");
-    for (int language : {0, 2, 3}) {
-        form.ApplyLanguage(language);
-        EXPECT_EQ(form.windowTitle(), "Messages");
-        EXPECT_EQ(button->text(), "Remove messages");
+    const struct {
+        int language;
+        const char* title;
+        const char* button;
+    } cases[] = {{0, "Messages", "Remove messages"},
+                 {1, "Сообщения", "Удалить сообщения"},
+                 {2, "Meldungen", "Meldungen löschen"},
+                 {3, "消息", "删除消息"}};
+    for (const auto& c : cases) {
+        form.ApplyLanguage(c.language);
+        EXPECT_EQ(form.windowTitle(), c.title);
+        EXPECT_EQ(button->text(), c.button);
     }
-    form.ApplyLanguage(1);
-    EXPECT_EQ(form.windowTitle(), "Сообщения");
-    EXPECT_EQ(button->text(), "Удалить сообщения");
+}
+
+TEST(NdxMessageForm, ShowingItScrollsToTheNewestLine) {
+    TNdxMessageForm form;
+    form.resize(300, 150);
+    for (int line = 0; line < 200; ++line)
+        form.AddMessage(QString("line %1").arg(line));
+    auto* memo = form.findChild<QPlainTextEdit*>("Msg");
+    memo->moveCursor(QTextCursor::Start);  // where the user left it, or where it starts
+    memo->verticalScrollBar()->setValue(0);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GT(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
 }
 
 TEST(DazAboutForm, TitleVersionAndMakerLines) {
@@ -130,7 +151,10 @@ TEST_F(GlissFormFixture, TextsFromTheTablesAndTheFixedGroupCaption) {
     EXPECT_EQ(Box("AttBox")->text(), "Attenuation");
     EXPECT_EQ(Box("ReflBox")->text(), "Reflected wave");
     EXPECT_EQ(Box("FallBox")->text(), "Falling wave");
-    EXPECT_EQ(form.findChild<QGroupBox*>()->title(), "Что сглаживать");
+    EXPECT_EQ(form.findChild<QGroupBox*>()->title(), "What to smooth");
+    form.ApplyLanguage(1);
+    EXPECT_EQ(form.findChild<QGroupBox*>()->title(), "Что сглаживать");  // as users know it
+    form.ApplyLanguage(0);
     bool pointsLabel = false;
     for (QLabel* label : form.findChildren<QLabel*>())
         pointsLabel = pointsLabel || label->text() == "Points for smooth";

@@ -10,6 +10,7 @@
 #include "common/RecentFilesMenu.h"
 #include "common/StationSettings.h"
 #include "korvel/StationFiles.h"
+#include "link/PortSettings.h"
 #include "meter1/ConfigFile.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -51,6 +52,7 @@ protected:
         platform::SetCurrentLocale(platform::LocaleFormats{});
         common::DefaultConfig(cfg);
         cfg.WorkDir = directory_.string();
+        comm.SetLanguage(1);  // the reader's texts as the station's users know them
         comm.OnMessage = [this](const std::string& text) { messages.push_back(text); };
         comm.OnMeasurement = [this] { ++measurements; };
         files.Clock = [] {
@@ -136,7 +138,7 @@ TEST_F(StationFilesTest, OpeningAConfigurationFillsTheImagesAndSwitchesToAnalyse
     EXPECT_EQ(comm.LiveSpectrum[9000], (TSpectrumPoint{9000, 1834, 2210, 917}));
     EXPECT_EQ(comm.LiveSpectrum[9001], (TSpectrumPoint{9001, 1840, 2201, 915}));
     EXPECT_FALSE(comm.LiveSpectrum[4000].HasValue());
-    EXPECT_EQ(panels[2], "Адр: 7");
+    EXPECT_EQ(panels[2], "Addr: 7");
     EXPECT_EQ(panels[6], "s/n: 5150");
     for (int panel : {5, 7, 8, 9, 10, 11})
         EXPECT_EQ(panels[panel], "") << panel;
@@ -310,16 +312,19 @@ TEST_F(StationFilesTest, FilesThatCannotBeOpenedGetAnErrorAndChangeNothing) {
     EXPECT_FALSE(Saw("load graph gone.cfg"));
 }
 
-TEST_F(StationFilesTest, ABrokenSpectrumLineKeepsWhatWasReadAndSaysSo) {
+TEST_F(StationFilesTest, ABrokenSpectrumLineChangesNothingAndSaysSo) {
     const std::string path =
         Write("broken.cfg",
               ConfigText({{reg::MeterAddress, 12}}, "F9000=1,2,3 \r\nF9001=4,x,6 \r\nF9002=7,8,9 \r\n"));
+    comm.MeterImage[reg::MeterAddress] = 5;
+    comm.LiveSpectrum.Store(100, meter1::SpectrumChannel::Falling, 1);
     EXPECT_FALSE(files.OpenFileByName(path));
     ASSERT_EQ(ErrorBoxes().size(), 1u);
     EXPECT_NE(ErrorBoxes()[0].find("broken.cfg"), std::string::npos) << ErrorBoxes()[0];
-    EXPECT_EQ(comm.MeterImage[reg::MeterAddress], 12);                    // the registers came in
-    EXPECT_EQ(comm.LiveSpectrum[9000], (TSpectrumPoint{9000, 1, 2, 3}));  // and the points before
-    EXPECT_TRUE(Saw("redraw"));                                           // shown as far as read
+    EXPECT_EQ(comm.MeterImage[reg::MeterAddress], 5);  // the registers did not come in
+    EXPECT_FALSE(comm.LiveSpectrum[9000].HasValue());  // nor the points before the bad one
+    EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), 1);
+    EXPECT_TRUE(Saw("redraw"));
     EXPECT_EQ(caption, "Korvel 4.3");
     EXPECT_EQ(cfg.LastOpen, "");
 }
@@ -352,6 +357,19 @@ TEST_F(StationFilesTest, LoadingAConfigurationIntoTheMeterStartsTheJobUnderThePr
     const std::string path = (directory_ / "meters" / "m1.cfg").string();
     std::ofstream(path, std::ios::binary)
         << ConfigText({{reg::ScanStart, 9000}, {reg::ScanEnd, 9500}}, "F9000=1,2,3 \r\n");
+    // Refused on a closed port, before the file is read.
+    dialogs.QueueFile(path);
+    files.LoadConfigToMeter();
+    ASSERT_EQ(ErrorBoxes().size(), 1u);
+    EXPECT_EQ(ErrorBoxes()[0], "The port is closed: nothing was sent to the meter.");
+    EXPECT_EQ(comm.JobState(), 0);
+    EXPECT_FALSE(Saw("progress"));
+
+    link::TPortSettings settings;
+    settings.PortName = "ttyS0";
+    comm.SetSettings(settings);
+    dialogs.ClearHistory();
+    cfg.WorkDir = directory_.string();
     dialogs.QueueFile(path);
     files.LoadConfigToMeter();
     EXPECT_EQ(dialogs.History()[0].title, "Load configuration from file to device");
@@ -374,6 +392,7 @@ TEST_F(StationFilesTest, LoadingAConfigurationIntoTheMeterStartsTheJobUnderThePr
     EXPECT_NE(
         std::find(messages.begin(), messages.end(), "В файле \"empty.cfg\" отсутствует секция регистров."),
         messages.end());
+    comm.Close();
 }
 
 TEST_F(StationFilesTest, CloseSpectrumEmptiesTheDisplayAndForgetsTheFile) {

@@ -102,13 +102,13 @@ TEST(ComPort, PortInUseSaysSo) {
     EXPECT_EQ(second.LastOpenError(), "the port is in use by another program");
 }
 
-TEST(ComPort, LongNameIsStoredCutAndKeepsTheHandle) {
+TEST(ComPort, LongNameIsKeptWholeAndKeepsTheHandle) {
     MemoryLine line;
     TCOMPort port(line);
     port.SetSettings(Named("ttyUSB0123456"));
     EXPECT_TRUE(port.IsOpen());
-    EXPECT_EQ(port.Settings().PortName, "ttyUSB0123");
-    EXPECT_EQ(line.OpenPortName(), "ttyUSB0123");
+    EXPECT_EQ(port.Settings().PortName, "ttyUSB0123456");
+    EXPECT_EQ(line.OpenPortName(), "ttyUSB0123456");
     port.SetSettings(Named("ttyUSB0123456"));
     EXPECT_EQ(line.OpenCount(), 1);
 }
@@ -179,12 +179,12 @@ TEST(ComPort, RefusedConfigurationCountsAsNotOpened) {
     EXPECT_TRUE(port.IsOpen());
 }
 
-TEST(ComPort, OpenCutsTheNameAndAFailedOpenEmptiesIt) {
+TEST(ComPort, OpenKeepsTheWholeNameAndAFailedOpenEmptiesIt) {
     MemoryLine line;
     line.SetMissing("gone");
     TCOMPort port(line);
-    EXPECT_TRUE(port.Open("ttyACM0ttyACM1"));
-    EXPECT_EQ(port.Settings().PortName, "ttyACM0tty");
+    EXPECT_TRUE(port.Open("serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    EXPECT_EQ(port.Settings().PortName, "serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     EXPECT_FALSE(port.Open("gone"));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Settings().PortName, "");

@@ -78,13 +78,16 @@ TEST(PortSettings, KeysAreWrittenInTheSpecifiedOrder) {
     EXPECT_EQ(ini.ReadString("SlavePort", "DSRControl", ""), "0");
 }
 
-TEST(PortSettings, LongNameIsCutToTenCharacters) {
-    const IniFile ini = IniFile::FromText("x.ini", "[P]\nPortName=ttyUSB_adapter_1\n");
-    EXPECT_EQ(ReadPortSettings(ini, "P").PortName, "ttyUSB_ada");
-    EXPECT_EQ(CutPortName("ttyUSB0"), "ttyUSB0");
-    EXPECT_EQ(CutPortName("0123456789"), "0123456789");
-    // Ten characters, not ten bytes: a multi-byte character is never split.
-    EXPECT_EQ(CutPortName("портпортпорт"), "портпортпо");
+TEST(PortSettings, LongDeviceNamesAreKeptWhole) {
+    // The names users want are the stable ones below /dev/serial/by-id, far longer than ten.
+    const std::string byId = "serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const IniFile ini = IniFile::FromText("x.ini", "[P]\nPortName=" + byId + "\n");
+    EXPECT_EQ(ReadPortSettings(ini, "P").PortName, byId);
+    IniFile out = IniFile::FromText("y.ini", "");
+    TPortSettings settings;
+    settings.PortName = byId;
+    WritePortSettings(out, "P", settings);
+    EXPECT_EQ(ReadPortSettings(out, "P").PortName, byId);
 }
 
 TEST(PortSettings, IntegersKeepTheirLowBits) {

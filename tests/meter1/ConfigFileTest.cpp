@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TempDirectory.h"
 #include "common/IniFileExt.h"
+#include "link/PortSettings.h"
 #include "meter1/ConfigFile.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Errors.h"
@@ -30,14 +32,17 @@ std::string NoSection(const std::string& name) {
 std::string NoKeys(const std::string& name) {
     return "В файле \"" + name + "\" нет списка регистров.";
 }
-std::string NoSpectrum(const std::string& name) {
-    return "В файле \"" + name + "\" нет информации о спектре.";
-}
 
-/// A protocol object whose messages and block callbacks are recorded.
+constexpr int kRussian = 1;
+
+/// A protocol object on an open port whose messages and block callbacks are recorded.
 class ConfigFileTest : public ::testing::Test {
 protected:
     ConfigFileTest() {
+        link::TPortSettings settings;
+        settings.PortName = "ttyS0";
+        comm.SetSettings(settings);
+        comm.SetLanguage(kRussian);
         comm.OnMessage = [this](const std::string& text) { messages.push_back(text); };
         comm.OnMeasurement = [this] { events.push_back("measurement"); };
         comm.OnScanBlock = [this] { events.push_back("scan"); };
@@ -73,6 +78,7 @@ TEST_F(ConfigFileTest, RoundTripReturnsMeterImageAndMeasuredPoints) {
     comm.SaveConfigFile("Korvel 4.3", directory.PathOf("round.cfg"));
 
     TZidurivaComm reader{line, timers};
+    reader.SetLanguage(kRussian);
     reader.OnMessage = [this](const std::string& text) { messages.push_back(text); };
     const TConfigLoadResult result = reader.LoadConfigFile(directory.PathOf("round.cfg"), false);
 
@@ -108,7 +114,7 @@ TEST_F(ConfigFileTest, ToMeterFillsTargetAndStartsTheConfigurationJob) {
     EXPECT_TRUE(result.JobStarted);
     EXPECT_EQ(comm.JobState(), 1);
     EXPECT_EQ(comm.TargetImage[155], 155);
-    EXPECT_THAT(comm.MeterImage, Each(0xFFFF));
+    EXPECT_THAT(comm.MeterImage, Each(0));  // the live image is not the file's
     EXPECT_TRUE(events.empty());
 }
 
@@ -137,7 +143,6 @@ struct MalformedCase {
     const char* name;
     const char* text;
     std::vector<std::string> (*messages)(const std::string& file);
-    bool clearsSpectrum;
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out) {
@@ -146,37 +151,38 @@ void PrintTo(const MalformedCase& c, std::ostream* out) {
 
 class MalformedConfig : public ConfigFileTest, public ::testing::WithParamInterface<MalformedCase> {};
 
-TEST_P(MalformedConfig, ReportsAndStartsNoJob) {
+TEST_P(MalformedConfig, ReportsAndChangesNothing) {
     const MalformedCase& c = GetParam();
     directory.Write("bad.cfg", c.text);
     comm.LiveSpectrum.Store(5, SpectrumChannel::Falling, 55);
+    std::fill(comm.MeterImage.begin(), comm.MeterImage.end(), 7);
+    std::fill(comm.TargetImage.begin(), comm.TargetImage.end(), 8);
     comm.LoadConfigFile(directory.PathOf("bad.cfg"), true);
     EXPECT_EQ(messages, c.messages("bad.cfg"));
     EXPECT_EQ(comm.JobState(), 0);
-    EXPECT_THAT(comm.MeterImage, Each(0xFFFF));
-    EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), c.clearsSpectrum ? 0 : 1);
+    EXPECT_THAT(comm.MeterImage, Each(7));
+    EXPECT_THAT(comm.TargetImage, Each(8));
+    EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedConfig,
     ::testing::Values(
         MalformedCase{"NoConfigurationSection", "[Registers]\r\nR0=1\r\n",
-                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }, false},
+                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }},
         MalformedCase{"OnlyConfigurationNoVersion", "[Configuration]\r\nAppVersion=x\r\n",
-                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }, false},
+                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }},
         MalformedCase{"EmptyFile", "",
-                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }, false},
+                      [](const std::string& f) { return std::vector<std::string>{WrongFormat(f)}; }},
         MalformedCase{"NoRegistersNoImage", "[Configuration]\r\nVersion=7\r\n",
                       [](const std::string& f) {
-                          return std::vector<std::string>{Opened(f), NoSection(f), NoKeys(f), NoSpectrum(f)};
-                      },
-                      true},
+                          return std::vector<std::string>{Opened(f), NoSection(f), NoKeys(f)};
+                      }},
         MalformedCase{"EmptyRegisterSection",
                       "[Configuration]\r\nVersion=1\r\n[Registers]\r\n[Image]\r\nF1=1,2,3\r\n",
                       [](const std::string& f) {
                           return std::vector<std::string>{Opened(f), NoKeys(f)};
-                      },
-                      false}),
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFileTest, RegisterKeysNameTheirRegisterAndBadValuesReadZero) {
@@ -192,14 +198,42 @@ TEST_F(ConfigFileTest, RegisterKeysNameTheirRegisterAndBadValuesReadZero) {
     EXPECT_EQ(comm.MeterImage[4], 0xFFFF);    // not in the file
 }
 
-TEST_F(ConfigFileTest, NonNumericSpectrumStopsTheLoadAfterEarlierPoints) {
-    for (const char* bad : {"F12=1,2", "F12=1,x,3", "F12=1,2,70000", "Fx=1,2,3", "F12=,,"}) {
-        directory.Write("points.cfg", FileText(std::string("F10=1,2,3\r\n") + bad + "\r\nF14=4,5,6\r\n"));
-        EXPECT_THROW(comm.LoadConfigFile(directory.PathOf("points.cfg"), false), platform::ConvertError)
-            << bad;
-        EXPECT_EQ(comm.LiveSpectrum[10], (TSpectrumPoint{10, 1, 2, 3})) << bad;
-        EXPECT_FALSE(comm.LiveSpectrum[14].HasValue()) << bad;
+TEST_F(ConfigFileTest, ABadFileChangesNoImageInEitherMode) {
+    for (const bool toMeter : {false, true}) {
+        for (const char* bad : {"F12=1,2", "F12=1,x,3", "F12=1,2,70000", "Fx=1,2,3", "F12=,,"}) {
+            SCOPED_TRACE(std::string(bad) + (toMeter ? " to meter" : " view"));
+            std::fill(comm.MeterImage.begin(), comm.MeterImage.end(), 7);
+            comm.LiveSpectrum.Clear();
+            comm.LiveSpectrum.Store(3, SpectrumChannel::Falling, 33);
+            directory.Write("points.cfg", FileText(std::string("F10=1,2,3\r\n") + bad + "\r\nF14=4,5,6\r\n"));
+            EXPECT_THROW(comm.LoadConfigFile(directory.PathOf("points.cfg"), toMeter),
+                         platform::ConvertError);
+            EXPECT_THAT(comm.MeterImage, Each(7));
+            EXPECT_FALSE(comm.LiveSpectrum[10].HasValue());
+            EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), 1);
+            EXPECT_EQ(comm.JobState(), 0);
+            EXPECT_TRUE(events.empty());
+        }
     }
+    // A file that is no configuration file at all leaves the live image alone in view mode too.
+    directory.Write("other.cfg", "[Graph]\r\nA=1\r\n");
+    comm.LoadConfigFile(directory.PathOf("other.cfg"), false);
+    EXPECT_THAT(comm.MeterImage, Each(7));
+}
+
+TEST_F(ConfigFileTest, LoadingIntoTheMeterIsRefusedOnAClosedPortOrDuringAJob) {
+    directory.Write("meter.cfg", FileText());
+    std::fill(comm.TargetImage.begin(), comm.TargetImage.end(), 8);
+    comm.SetJobState(101);
+    EXPECT_EQ(comm.LoadConfigFile(directory.PathOf("meter.cfg"), true).Refusal, JobRefusal::JobRunning);
+    EXPECT_EQ(comm.JobState(), 101);
+    comm.AbortJob();
+    comm.Close();
+    EXPECT_EQ(comm.LoadConfigFile(directory.PathOf("meter.cfg"), true).Refusal, JobRefusal::PortClosed);
+    EXPECT_EQ(comm.JobState(), 0);
+    EXPECT_THAT(comm.TargetImage, Each(8));
+    EXPECT_FALSE(comm.LiveSpectrum[9000].HasValue());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ConfigFileTest, NonNumericRegisterKeyStopsBeforeAnythingIsTakenOver) {

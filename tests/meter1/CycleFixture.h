@@ -18,12 +18,14 @@ namespace zid::meter1::test {
 class CycleFixture : public ::testing::Test {
 protected:
     static constexpr int kAnswerMs = 100;
+    static constexpr int kRussian = 1;
 
     CycleFixture() {
         link::TPortSettings settings;
         settings.PortName = "ttyS0";
         settings.TimeOut = kAnswerMs;
         comm.SetSettings(settings);
+        comm.SetLanguage(kRussian);
         comm.OnError = [this](uint8_t function, uint8_t code) { errors.emplace_back(function, code); };
         comm.OnMessage = [this](const std::string& text) { messages.push_back(text); };
         comm.OnProgress = [this](int percent) { progress.push_back(percent); };

@@ -99,16 +99,71 @@ TEST_F(JobMachine, WaitForStepThreeIsNotReleasedWhileTheCommandIsPending) {
     EXPECT_THAT(progress, ElementsAre(10, 15, 100));
 }
 
-TEST_F(JobMachine, WritingZeroStopsAtOnceButARecordedCommandIsStillSent) {
+TEST_F(JobMachine, AbortForgetsTheRecordedCommandAndTheJob) {
     comm.TargetImage[reg::ScanStart] = 2000;
-    comm.SetJobState(101);
+    ASSERT_EQ(comm.StartJob(101), JobRefusal::None);
     ASSERT_TRUE(RunUntil([&] { return comm.CommandKind() != 0; }));
-    comm.SetJobState(0);
+    const bool onLine = comm.AbortJob();
     timers.Advance(10000);
-    EXPECT_EQ(CountOf(Write(21, {MeterCommand::ScanRange})), 1u);
+    // Only a command whose code was already on its way can reach the meter.
+    EXPECT_EQ(CountOf(Write(21, {MeterCommand::ScanRange})), onLine ? 1u : 0u);
+    EXPECT_EQ(comm.CommandKind(), 0);
     EXPECT_THAT(messages, ElementsAre("Запись границ перестройки..."));
     EXPECT_THAT(progress, ElementsAre(0));
     EXPECT_EQ(comm.JobState(), 0);
+}
+
+TEST_F(JobMachine, AbortSaysWhetherTheCommandWasAlreadyOnTheLine) {
+    // Recorded while the cycle reads: nothing of it has left.
+    comm.SetScanRange(2000, 2200, 2);
+    EXPECT_FALSE(comm.AbortJob());
+    timers.Advance(5000);
+    EXPECT_EQ(CountOf(Write(reg::ScanStart, {2000, 2200, 2})), 0u);
+
+    // Its data written by step 1: the command was on the line, but its code never follows.
+    comm.SetScanRange(2000, 2200, 2);
+    ASSERT_TRUE(RunUntil([&] { return CountOf(Write(reg::ScanStart, {2000, 2200, 2})) == 1; }));
+    EXPECT_TRUE(comm.AbortJob());
+    timers.Advance(5000);
+    EXPECT_EQ(CountOf(Write(21, {MeterCommand::ScanRange})), 0u);
+}
+
+TEST_F(JobMachine, AJobIsRefusedOnAClosedPortOrWhileAnotherRuns) {
+    ASSERT_EQ(comm.StartJob(101), JobRefusal::None);
+    EXPECT_EQ(comm.StartJob(108), JobRefusal::JobRunning);
+    EXPECT_EQ(comm.JobState(), 101);
+    comm.AbortJob();
+    comm.Close();
+    EXPECT_EQ(comm.StartJob(108), JobRefusal::PortClosed);
+    EXPECT_EQ(comm.JobState(), 0);
+    EXPECT_NE(JobRefusalText(JobRefusal::PortClosed, 0), JobRefusalText(JobRefusal::JobRunning, 0));
+}
+
+TEST_F(JobMachine, AMeterThatKeepsRefusingEndsTheJobAfterVisibleRepeats) {
+    meter.accept = [](const Request& request) { return request.start != reg::CurrentMinMoisture; };
+    std::vector<std::string> failures;
+    comm.OnJobFailed = [&](const std::string& text) { failures.push_back(text); };
+    comm.TargetImage[reg::CurrentMinMoisture] = 500;
+    comm.TargetImage[reg::CurrentMaxMoisture] = 2500;
+    ASSERT_EQ(comm.StartJob(108), JobRefusal::None);
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }, 120000));
+    const int attempts = TZidurivaComm::kJobAttempts;
+    EXPECT_EQ(CountOf(Write(21, {MeterCommand::CurrentOutput})), static_cast<size_t>(attempts));
+    EXPECT_THAT(messages, ::testing::Contains("Прибор не принял значения; повторная отправка (2 из 10)."));
+    EXPECT_THAT(messages, ::testing::Contains("Прибор не принял значения; повторная отправка (10 из 10)."));
+    EXPECT_THAT(failures, ElementsAre("Прибор не принял значения; задание прекращено."));
+    EXPECT_EQ(messages.back(), failures.back());
+    timers.Advance(10000);
+    EXPECT_EQ(CountOf(Write(21, {MeterCommand::CurrentOutput})), static_cast<size_t>(attempts));
+}
+
+TEST_F(JobMachine, AJobEndsWhenTheMeterStaysSilent) {
+    std::vector<std::string> failures;
+    comm.OnJobFailed = [&](const std::string& text) { failures.push_back(text); };
+    ASSERT_EQ(comm.StartJob(17), JobRefusal::None);
+    line.SetSilent(true);
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }, 60000));
+    EXPECT_THAT(failures, ElementsAre("Прибор не отвечает; задание прекращено."));
 }
 
 TEST_F(JobMachine, AbortFromTheProgressWindowDuringACheckWins) {

@@ -28,6 +28,7 @@ public:
         settings.PortName = "ttyS0";
         settings.TimeOut = 100;
         comm.SetSettings(settings);
+        comm.SetLanguage(1);  // the job texts as the meter's users know them
         comm.OnError = [this](uint8_t function, uint8_t code) { errors.emplace_back(function, code); };
         comm.OnProgress = [this](int percent) { progress.push_back(percent); };
     }

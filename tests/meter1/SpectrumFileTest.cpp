@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TempDirectory.h"
 #include "meter1/SpectrumFile.h"
 #include "meter1/ZidurivaComm.h"
@@ -53,6 +55,16 @@ TEST_F(SpectrumFileTest, EmptyFileClearsAndMissingFileLeavesTheImage) {
     directory.Write("empty.daz", "");
     comm.LoadSpectrumFile(directory.PathOf("empty.daz"));
     EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), 0);
+}
+
+TEST_F(SpectrumFileTest, AFileThatCannotBeReadKeepsBothImages) {
+    comm.LiveSpectrum.Store(100, SpectrumChannel::Falling, 1);
+    comm.SaveBackup();
+    comm.LiveSpectrum.Store(200, SpectrumChannel::Falling, 2);
+    std::filesystem::create_directory(directory.PathOf("folder.daz"));
+    EXPECT_THROW(comm.LoadSpectrumFile(directory.PathOf("folder.daz")), platform::FileError);
+    EXPECT_EQ(comm.LiveSpectrum.MeasuredCount(), 2);
+    EXPECT_EQ(comm.BackupSpectrum.MeasuredCount(), 1);
 }
 
 TEST_F(SpectrumFileTest, BackupHoldsTheRecordsInFileOrder) {

@@ -20,3 +20,19 @@ TEST(LocaleFormats, FormatsDatesAndTimesByPattern) {
     EXPECT_EQ(ListSeparatorFor(','), ';');
     EXPECT_EQ(ListSeparatorFor('.'), ',');
 }
+
+TEST(LocaleFormats, ShortDatesStayNumericAndUnambiguous) {
+    const struct {
+        const char* system;
+        const char* used;
+    } cases[] = {
+        {"d MMM yyyy", "yyyy-MM-dd"},  // the C locale: "13 12 2026" would read either way
+        {"dddd, d MMMM yyyy", "yyyy-MM-dd"},
+        {"dd.MM.yyyy", "dd.MM.yyyy"},
+        {"M/d/yy", "M/d/yy"},
+        {"yyyy/M/d", "yyyy/M/d"},
+        {"", "yyyy-MM-dd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericShortDate(c.system), c.used) << c.system;
+}

@@ -115,9 +115,9 @@ TEST(TableFileRoundTrip, ReadsBackEqualAcrossLocales) {
     for (int i = 0; i < 15; ++i)
         coarse.Coefficient[i] = 1000 + 37 * i;  // k 10.00 .. 15.18
     set.SetTable(4, coarse);                    // coarse last, so nothing follows it
-    TCalibrationTable negative = set.Table(2);
-    negative.Moisture[0] = -75;
-    set.SetTable(2, negative);
+    TCalibrationTable highest = set.Table(2);
+    highest.Moisture[14] = 65535;  // the most a moisture register holds
+    set.SetTable(2, highest);
     set.Recalculate();
 
     const struct {
@@ -222,7 +222,7 @@ TEST_F(TableFileReader, FewerBlocksLeaveTheOtherTablesWithoutMessage) {
     EXPECT_EQ(set, original);
 }
 
-TEST_F(TableFileReader, FormatErrorsKeepTheBlocksBeforeThem) {
+TEST_F(TableFileReader, AFormatErrorAnywhereChangesNoTable) {
     const struct {
         const char* what;
         int line;
@@ -249,54 +249,85 @@ TEST_F(TableFileReader, FormatErrorsKeepTheBlocksBeforeThem) {
             lines.resize(c.line);
         const TTableFileResult result = Read();
         EXPECT_EQ(result.Error, c.error) << c.what;
-        EXPECT_EQ(result.TablesRead, 1) << c.what;
-        EXPECT_EQ(set.Table(1), written.Table(1)) << c.what;
-        EXPECT_EQ(set.Table(2), original.Table(2)) << c.what << ": a broken block changes nothing";
-        EXPECT_EQ(set.Table(3), original.Table(3)) << c.what;
-        ExpectChecksumFollowsTables();
+        EXPECT_EQ(result.TablesRead, 0) << c.what;
+        EXPECT_EQ(set, original) << c.what << ": a file with a broken block changes nothing";
+        EXPECT_TRUE(result.Message.starts_with("table 2, ")) << c.what << ": " << result.Message;
     }
 }
 
 TEST_F(TableFileReader, MessagesNameTheError) {
     lines[LineOf(1, 0)] = "G;293;";
-    EXPECT_EQ(Read(kRussian).Message, FormatError(115, kRussian));
+    EXPECT_EQ(Read(kRussian).Message, "таблица 1, заголовок: " + FormatError(115, kRussian));
     SetUp();
     lines[LineOf(1, 2)] = "2 1,07 1,5";
-    EXPECT_EQ(Read(kEnglish).Message, "Table format error. Missing delimiter.");
+    EXPECT_EQ(Read(kEnglish).Message, "table 1, row 2: Table format error. Missing delimiter.");
     SetUp();
     lines.resize(LineOf(1, 14));
-    EXPECT_EQ(Read(kRussian).Message, FormatError(116, kRussian));
+    EXPECT_EQ(Read(kRussian).Message, "таблица 1, строка 13: " + FormatError(116, kRussian));
 }
 
 TEST_F(TableFileReader, HeaderReadAsRowFailsToConvert) {
     lines.erase(lines.begin() +
                 LineOf(2, 15));  // block 2 ends with row 14: block 3's header is read as a row
     EXPECT_THROW(Read(), platform::ConvertError);
-    EXPECT_EQ(set.Table(1), written.Table(1));
-    EXPECT_EQ(set.Table(2), original.Table(2));
-    ExpectChecksumFollowsTables();
+    EXPECT_EQ(set, original);
 }
 
-TEST_F(TableFileReader, NumbersThatDoNotConvertThrowAndKeepEarlierTables) {
+TEST_F(TableFileReader, ANumberThatDoesNotConvertIsNamedWithItsTableAndRowAndChangesNothing) {
     const struct {
         int line;
         const char* text;
+        const char* message;
     } cases[] = {
-        {LineOf(3, 0), "F;293K;"}, {LineOf(3, 0), "F;;"},      {LineOf(3, 4), "4;1,2x;3"},
-        {LineOf(3, 4), "4;1,2;"},  {LineOf(3, 4), "four;1;2"}, {LineOf(3, 4), "4;1,2.5;3"},
+        {LineOf(3, 0), "F;293K;", "table 3, header: '293K' is not a number"},
+        {LineOf(3, 0), "F;;", "table 3, header: '' is not a number"},
+        {LineOf(2, 3), "3;abc;3", "table 2, row 3: 'abc' is not a number"},
+        {LineOf(3, 4), "4;1,2;", "table 3, row 4: '' is not a number"},
+        {LineOf(3, 4), "four;1;2", "table 3, row 4: 'four' is not a number"},
+        {LineOf(3, 4), "4;1,2.5;3", "table 3, row 4: '1,2.5' is not a number"},
     };
     for (const auto& c : cases) {
         SetUp();
         set = original;
         lines[c.line] = c.text;
-        EXPECT_THROW(Read(), platform::ConvertError) << c.text;
-        EXPECT_EQ(set.Table(2), written.Table(2)) << c.text;
-        EXPECT_EQ(set.Table(3), original.Table(3)) << c.text;
-        ExpectChecksumFollowsTables();
+        try {
+            Read();
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const platform::ConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_EQ(set, original) << c.text;
     }
-    SetUp();
-    lines[LineOf(1, 4)] = "4;1e9;1";
-    EXPECT_THROW(Read(), platform::RangeError);
+}
+
+TEST_F(TableFileReader, AValueNoRegisterHoldsIsRefusedWithItsFieldAndRange) {
+    const struct {
+        int line;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {LineOf(1, 4), "4;1e9;1", nullptr},  // beyond any code
+        {LineOf(2, 3), "3;1,2;-0,5", "table 2, row 3: W, %: -0.50 is outside the range 0.00 to 655.35."},
+        {LineOf(2, 3), "3;-1,2;1", "table 2, row 3: k: -1.2000 is outside the range 0.0000 to 13.1070."},
+        {LineOf(4, 0), "F;70000;", "table 4, header: T, °C: 69727 is outside the range -273 to 65262."},
+        {LineOf(4, 0), "F;-1;", "table 4, header: T, °C: -274 is outside the range -273 to 65262."},
+    };
+    UseLocale('.', ',');
+    for (const auto& c : cases) {
+        SetUp();
+        UseLocale('.', ',');
+        set = original;
+        lines[c.line] = c.text;
+        try {
+            Read();
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const platform::RangeError& error) {
+            if (c.message) {
+                EXPECT_EQ(std::string(error.what()), c.message);
+            }
+        }
+        EXPECT_EQ(set, original) << c.text;
+    }
 }
 
 TEST_F(TableFileReader, AcceptsWhatHandEditedFilesContain) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "TableFormFixture.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "tables1/TableCalculator.h"
@@ -79,7 +80,7 @@ TEST_F(TableFormFixture, SavesAndLoadsTableFilesThroughTheDialogs) {
     dialogs.QueueFile(otherDir + "/other.csv");
     Click("OpenFileBtn");
     EXPECT_EQ(form.Set(), other);
-    EXPECT_EQ(form.windowTitle(), "Файл: other.csv");
+    EXPECT_EQ(form.windowTitle(), "File: other.csv");
     EXPECT_EQ(form.CurrentTable(), 1);
     EXPECT_TRUE(Find<QRadioButton>("RG1Item1")->isChecked());
     EXPECT_EQ(Cell(0, 0).toStdString(), other.Table(1).KText(1));
@@ -90,7 +91,7 @@ TEST_F(TableFormFixture, SavesAndLoadsTableFilesThroughTheDialogs) {
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
-TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
+TEST_F(TableFormFixture, BadTableFilesAreReportedAndChangeNothing) {
     const TCalibrationTable fileTable = samples::RisingTable(280);
     std::string goodBlock;  // "F;280;" and rows 1..15
     {
@@ -109,14 +110,16 @@ TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
         const char* name;
         std::optional<std::string> content;  ///< none: the file does not exist
         std::string message;                 ///< the start of the box's text
-        bool firstTableRead;
     };
+    // A bad block anywhere leaves the whole set as it was, and the box names table and row.
     const Case cases[] = {
         {"numbering.csv", goodBlock + "F;290;\r\n" + rowsTo14 + "16;1,5;3\r\n",
-         "Table format error. String numbering error.", true},
-        {"prefix.csv", goodBlock + "X;290;\r\n", "Table format error. Missing prefix.", true},
-        {"number.csv", "F;280;\r\n1;abc;0\r\n", "'abc' is not a valid floating point value", false},
-        {"missing.csv", std::nullopt, "", false},
+         "table 2, row 15: Table format error. String numbering error."},
+        {"prefix.csv", goodBlock + "X;290;\r\n", "table 2, header: Table format error. Missing prefix."},
+        {"number.csv", "F;280;\r\n1;abc;0\r\n", "table 1, row 1: 'abc' is not a number"},
+        {"range.csv", "F;290;\r\n1;1,5;-3\r\n" + rowsTo14.substr(rowsTo14.find('\n') + 1) + "15;1,5;3\r\n",
+         "table 1, row 1: W, %: -3"},
+        {"missing.csv", std::nullopt, ""},
     };
     form.show();
     ChooseEditMode();
@@ -138,10 +141,10 @@ TEST_F(TableFormFixture, BadTableFilesAreReportedAndKeepWhatWasRead) {
         const std::vector<std::string> shown = dialogs.Messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].substr(0, c.message.size()), c.message);
-        EXPECT_EQ(form.Set().Table(1), c.firstTableRead ? fileTable : before.Table(1));
+        EXPECT_EQ(form.Set().Table(1), before.Table(1));
         EXPECT_EQ(form.Set().Table(2), before.Table(2));
         EXPECT_EQ(Cell(0, 0).toStdString(), form.Set().Table(1).KText(1));
-        EXPECT_EQ(form.windowTitle(), QString("Файл: ") + c.name);
+        EXPECT_EQ(form.windowTitle(), QString("File: ") + c.name);
     }
 }
 
@@ -240,6 +243,32 @@ TEST_F(LoadedSetFixture, ChangingTheTableAppliesAPendingEdit) {
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+TEST_F(LoadedSetFixture, ReopeningAsksBeforeAnUnwrittenSetIsThrownAway) {
+    EnterCell(1, 1, "2");
+    MouseOn(Grid()->viewport(), QEvent::MouseButtonPress);
+    ASSERT_EQ(form.Set().Table(1).Moisture[1], 200);
+    form.hide();  // Esc
+
+    dialogs.QueueAnswer(platform::MessageAnswer::No);
+    form.Open();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0],
+              "The tables were edited and not written to the meter. Discard the changes?");
+    EXPECT_EQ(form.Set().Table(1).Moisture[1], 200);
+
+    form.hide();
+    dialogs.ClearHistory();
+    dialogs.QueueAnswer(platform::MessageAnswer::Yes);
+    form.Open();
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(form.Set(), loaded);  // the meter's tables, as a reopened window always shows
+
+    form.hide();
+    dialogs.ClearHistory();
+    form.Open();  // nothing left to lose: no question
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 TEST_F(LoadedSetFixture, CalculatorConvertsInTheCurrentTableOrAtATemperature) {
     auto* memo = Find<QPlainTextEdit>("TableMemo");
     auto* calculator = Find<TTableCalculator>("CalcBox");
@@ -310,7 +339,10 @@ TEST_F(TableFormFixture, TextsFollowTheLanguage) {
     EXPECT_EQ(Find<QGroupBox>("CalcBox")->toolTip(), "Double click for switch to description");
     EXPECT_EQ(chart->chart()->title(), "Moisture vs. deceleration rate");
 
+    EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Correction="));
+
     form.ApplyLanguage(1);
+    EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Коррекция="));
     EXPECT_EQ(chart->chart()->title(), "Зависимость влажности от коэффициента замедления");
     EXPECT_EQ(Grid()->toolTip(), "Щёлкните график для перерисовки");
     EXPECT_EQ(Find<QPlainTextEdit>("TableMemo")->toolTip(),

@@ -25,7 +25,7 @@ TEST_F(TableFormFixture, OpeningWhilePollingShowsTheMetersFourTablesAndFollowsTh
     const TCalibrationSet expected = MeterSet();
     EXPECT_EQ(form.Set(), expected);
     EXPECT_EQ(form.CheckSum(), expected.CheckSum());
-    EXPECT_EQ(form.windowTitle(), "Calibration tables (получена таблица 4)");
+    EXPECT_EQ(form.windowTitle(), "Calibration tables (table 4 received)");
     for (int row = 1; row <= TCalibrationTable::RowCount; ++row) {
         EXPECT_EQ(Cell(row - 1, 0).toStdString(), expected.Table(1).KText(row));
         EXPECT_EQ(Cell(row - 1, 1).toStdString(), expected.Table(1).MoistureText(row));
@@ -156,14 +156,16 @@ TEST_F(TableFormFixture, NoJobStartsWithoutAnOpenPortOrDuringAnotherJob) {
     Click("AddBtn");
     EXPECT_EQ(comm.JobState(), 101);
     EXPECT_EQ(MessagesShown(),
-              (std::vector<std::string>{"Loading process in progress", "Loading process in progress"}));
+              (std::vector<std::string>{"Another job is running: wait for it or abort it.",
+                                        "Another job is running: wait for it or abort it."}));
 
     comm.SetJobState(0);
     comm.Close();
     dialogs.ClearHistory();
     Click("SaveBtn");
     EXPECT_EQ(comm.JobState(), 0);
-    EXPECT_EQ(MessagesShown(), std::vector<std::string>{"No Connection"});
+    EXPECT_EQ(MessagesShown(),
+              std::vector<std::string>{"The port is closed: nothing was sent to the meter."});
 }
 
 TEST_F(TableFormFixture, TablesReadDuringAJobChangeNothing) {

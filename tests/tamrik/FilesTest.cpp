@@ -92,11 +92,10 @@ TEST_F(TamrikTest, FileTheMeterCannotTakeSaysWhy) {
         const char* content;
         const char* message;
     } cases[] = {
-        {"notes.cfg", "[Other]\nA=1\n", "Файл \"notes.cfg\" неверного формата."},
+        {"notes.cfg", "[Other]\nA=1\n", "File \"notes.cfg\" has a wrong format."},
         {"partial.cfg", "[Configuration]\nVersion=1\n[Registers]\nR0=1\nR1=2\n[Image]\nF9000=1,2,3\n",
-         "Файл \"partial.cfg\" успешно открыт.\nВ файле \"partial.cfg\" нет полного списка регистров; в "
-         "прибор "
-         "он не записан."},
+         "File \"partial.cfg\" opened.\nFile \"partial.cfg\" lacks registers; it was not written to the "
+         "meter."},
         {"bad.cfg", "[Configuration]\nVersion=1\n[Registers]\nRx=1\n",
          "bad.cfg: 'x' is not a valid integer value"},
     };

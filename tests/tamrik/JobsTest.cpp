@@ -32,6 +32,7 @@ TEST_F(TamrikTest, CurrentOutputRangeIsWrittenByItsJob) {
     EXPECT_EQ(Field("MinHm"), "2.50");
     EXPECT_EQ(Field("MaxHm"), "30.00");
     EXPECT_EQ(newMin->text(), "2.5") << "not overwritten while the user is on the page";
+    EXPECT_FALSE(IsMarkedChanged(newMin)) << "2.5 is the meter's 2.50";
 
     ShowPage("MainSheet");
     Run(1000);
@@ -48,10 +49,15 @@ TEST_F(TamrikTest, CurrentOutputTextThatIsNoMoistureStartsNothing) {
         const char* message;
     } cases[] = {{"abc", "'abc' is not a valid floating point value"},
                  {"700", "Moisture 700 % is outside 0..655.35 %"},
-                 {"-1", "Moisture -1 % is outside 0..655.35 %"}};
+                 {"-1", "Moisture -1 % is outside 0..655.35 %"},
+                 // What the meter refuses is not sent either.
+                 {"150", "Maximal moisture: 150.00 is outside the range 0.00 to 100.00."},
+                 {"10", "Minimal moisture must be below Maximal moisture."},
+                 {"5", "Minimal moisture must be below Maximal moisture."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         dialogs.ClearHistory();
+        Find<QLineEdit>("NewMinHm")->setText("10");
         Find<QLineEdit>("NewMaxHm")->setText(c.text);
         Click("SetCurrBtn");
         ASSERT_EQ(dialogs.History().size(), 1u);
