@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file.Version == lirast::TViewerFile::Format::Invalid &&
         (!file.Spectrum.empty() || !file.Graph.empty()))
         std::abort();
-    lirast::FirstGenerationFields(file, 0);
+    if (file.Version == lirast::TViewerFile::Format::Version2)
+        lirast::SecondGenerationFields(file, 0, [](uint16_t checksum) { return std::to_string(checksum); });
+    else
+        lirast::FirstGenerationFields(file, 0);
     lirast::ScanGridOf(file);
     lirast::DisplayImage(file.Spectrum);
     if (!file.Spectrum.empty())

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <span>
 
 #include "common/MessageTables.h"
@@ -5,6 +6,7 @@
 #include "lirast/ViewerFields.h"
 #include "meter1/MeterData.h"
 #include "meter1/MeterText.h"
+#include "meter2/RegisterMap.h"
 
 namespace zid::lirast {
 
@@ -107,8 +109,10 @@ TScanGrid ScanGridOf(const TViewerFile& file) {
     if (file.Version == TViewerFile::Format::Version1)
         return {r[24], r[26], r[26] * 100};
     if (file.Version == TViewerFile::Format::Version2) {
-        const int stepKHz = r[263];
-        return {r[261] * stepKHz / 100, stepKHz / 100, stepKHz};
+        const int stepKHz = r[meter2::reg::ScanStep];
+        // 64-bit: two 16-bit registers multiplied overflow an int.
+        const int64_t startKHz = int64_t{r[meter2::reg::ScanStartIndex]} * stepKHz;
+        return {static_cast<int>(startKHz / 100), stepKHz / 100, stepKHz};
     }
     return {};
 }

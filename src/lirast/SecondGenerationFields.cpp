@@ -1,121 +1,121 @@
+#include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "common/MessageTables.h"
-#include "common/NumberText.h"
 #include "lirast/ViewerFields.h"
-#include "meter1/MeterData.h"
+#include "meter2/CurrentOutput.h"
+#include "meter2/RegisterMap.h"
+#include "meter2/ValueText.h"
 
 namespace zid::lirast {
 
 namespace {
 
-using common::FixedText;
+namespace reg = meter2::reg;
 
 const char* const kMHz = " MHz";
-constexpr int kAlgorithmRegisters[kAlgorithmRows] = {268, 273, 274, 275, 265, 269, 270, 271};
-/// The current-output settings of the register map, four words per output: mode (signal type in
-/// the high byte, source in the low nibble), fixed value code, minimum, maximum.
-constexpr int kCurrentOutputs[2] = {296, 300};
-/// Fixed current range per signal type, in hundredths of a milliampere.
-constexpr int kCurrentLow[3] = {400, 0, 0};
-constexpr int kCurrentHigh[3] = {2000, 2000, 2400};
+constexpr int kAlgorithmRegisters[kAlgorithmRows] = {
+    reg::SearchAlgorithm, reg::AverageCount,     reg::AllowedJump, reg::AllowedOutliers,
+    reg::Amplification,   reg::NonHorizontality, reg::MinDepth,    reg::PeakWidth};
+constexpr int kCurrentOutputs[2] = {reg::Out1Mode, reg::Out2Mode};
+// The offsets of a current output's fixed value code, minimum and maximum from its mode register.
+constexpr int kFixedOffset = reg::Out1FixedCode - reg::Out1Mode;
+constexpr int kMinOffset = reg::Out1Min - reg::Out1Mode;
+constexpr int kMaxOffset = reg::Out1Max - reg::Out1Mode;
+constexpr int kMoistureSource = 1;
+constexpr int kTemperatureSource = 2;
 
 class SecondGeneration {
 public:
     SecondGeneration(const TViewerFile& file, int language,
                      const std::function<std::string(uint16_t)>& describe)
-        : file_(file), language_(language), describe_(describe) {}
+        : file_(file), precision_(file.Precise() ? 1 : 0), language_(language), describe_(describe) {}
 
     TViewerFields Fields() const {
         TViewerFields f;
-        const int step = R(263);
-        const int start = R(261);
-        f.Moisture = Moisture(R(0)) + " %";
-        f.Temperature = "t=" + Temperature(R(20)) + "°C";
-        f.Koef = FixedText(static_cast<int32_t>(Pair(6)) * 0.00001, 7, 5);
-        f.Level = std::to_string(R(13));
-        f.ScanStep = Khz(step);
-        f.ScanBottom = Khz(start * step);
-        f.ScanTop = Khz((start + R(262)) * step);
-        f.CalibrationFrequency = Khz(Pair(292)) + kMHz;
-        f.AvgResonanceFrequency = Khz(Pair(8)) + kMHz;
-        f.ResonanceF = "f=" + Khz(Pair(10)) + kMHz;
-        f.ResonanceA = "A=" + std::to_string(R(12));
-        f.ResonanceDp = "Dp=" + std::to_string(R(19));
-        f.MinimumA = "A=" + std::to_string(R(14));
-        f.MinimumF = "f=" + Khz((R(16) + start) * step) + kMHz;
-        f.MaximumA = "A=" + std::to_string(R(15));
-        f.MaximumF = "f=" + Khz((R(17) + start) * step) + kMHz;
+        f.Moisture = meter2::MoistureText(R(reg::Moisture), precision_) + " %";
+        f.Temperature = "t=" + meter2::TemperatureText(R(reg::Temperature)) + "°C";
+        f.Koef = meter2::CoefficientText(R(reg::AvgCoefficient), R(reg::AvgCoefficient + 1));
+        f.Level = std::to_string(R(reg::AvgLevel));
+        Scan(f);
+        f.CalibrationFrequency = Frequency(reg::CalibrationFreq) + kMHz;
+        f.AvgResonanceFrequency = Frequency(reg::AvgResonanceFreq) + kMHz;
+        f.ResonanceF = "f=" + Frequency(reg::ResonanceFreq) + kMHz;
+        f.ResonanceA = "A=" + std::to_string(R(reg::ResonanceLevel));
+        f.ResonanceDp = "Dp=" + std::to_string(R(reg::Depth));
+        f.MinimumA = "A=" + std::to_string(R(reg::MinLevel));
+        f.MaximumA = "A=" + std::to_string(R(reg::MaxLevel));
         StatusPanels(f);
         for (int row = 0; row < kAlgorithmRows; ++row)
             f.AlgorithmValues[static_cast<size_t>(row)] = std::to_string(R(kAlgorithmRegisters[row]));
         for (int page = 0; page < 2; ++page)
             f.CurrentOutputs[static_cast<size_t>(page)] = CurrentOutput(kCurrentOutputs[page]);
-        for (int row = 1; row <= std::min(R(4), kCollectionRows); ++row)
+        for (int row = 1; row <= std::min<int>(R(reg::TableCount), kCollectionRows); ++row)
             f.Collection.push_back(CollectionRow(row));
         return f;
     }
 
 private:
-    int R(int index) const {
+    uint16_t R(int index) const {
         return index >= 0 && index < kPrecisionFlag ? file_.Registers[static_cast<size_t>(index)] : 0;
-    }
-    uint32_t Pair(int high) const {
-        return static_cast<uint32_t>(R(high)) << 16 | static_cast<uint32_t>(R(high + 1));
     }
     std::string T1(int entry) const {
         return common::MessageText(common::MessageTable::T1, entry, language_);
     }
-    static std::string Khz(double khz) { return FixedText(khz / 1000.0, 7, 3); }
+    std::string Frequency(int high) const { return meter2::FrequencyText(R(high), R(high + 1)); }
 
-    std::string Moisture(double code) const {
-        return file_.Precise() ? FixedText(code / 1000.0, 5, 3) : FixedText(code / 100.0, 4, 2);
-    }
-    std::string SignedMoisture(int index) const { return Moisture(static_cast<int16_t>(R(index))); }
-    static std::string Temperature(int code) { return FixedText((code - 2730) * 0.1, 4, 1); }
-    std::string Correction(int index) const {
-        return FixedText(static_cast<int16_t>(R(index)) * 0.00001, 7, 5);
+    // 64-bit: three 16-bit registers multiplied overflow an int.
+    void Scan(TViewerFields& f) const {
+        const int64_t step = R(reg::ScanStep);
+        const int64_t start = R(reg::ScanStartIndex);
+        const auto pointText = [&](int64_t index) { return meter2::KHzText((start + index) * step); };
+        f.ScanStep = meter2::KHzText(step);
+        f.ScanBottom = pointText(0);
+        f.ScanTop = pointText(R(reg::ScanStepCount));
+        f.MinimumF = "f=" + pointText(R(reg::MinIndex)) + kMHz;
+        f.MaximumF = "f=" + pointText(R(reg::MaxIndex)) + kMHz;
     }
 
     void StatusPanels(TViewerFields& f) const {
-        const std::span<const uint16_t> image(file_.Registers.data(), 234);
-        const int active = R(33);
-        f.StatusPanels[0] = T1(65) + ": " + std::to_string(R(258));
-        f.StatusPanels[1] = T1(120) + ": " + meter1::FirmwareVersionText(image);
-        f.StatusPanels[2] = "s/n: " + std::to_string(R(257));
-        f.StatusPanels[4] =
-            T1(240) + "=" + SignedMoisture(461 + active) + "%  " + T1(241) + "=" + Correction(349 + active);
-        f.StatusPanels[5] = T1(199) + " " + std::to_string(active) + "(" + std::to_string(R(4)) + ")";
+        const int active = R(reg::ActiveTable);
+        f.StatusPanels[0] = T1(65) + ": " + std::to_string(R(reg::StoredAddress));
+        f.StatusPanels[1] = T1(120) + ": " + meter2::VersionText(R(reg::FirmwareVersion));
+        f.StatusPanels[2] = "s/n: " + std::to_string(R(reg::StoredSerialNumber));
+        f.StatusPanels[4] = T1(240) + "=" +
+                            meter2::SignedMoistureText(R(reg::MoistureShift(active)), precision_) + "%  " +
+                            T1(241) + "=" + meter2::CorrectionText(R(reg::KCorrection(active)));
+        f.StatusPanels[5] =
+            T1(199) + " " + std::to_string(active) + "(" + std::to_string(R(reg::TableCount)) + ")";
     }
 
-    TCurrentOutputPage CurrentOutput(int first) const {
+    TCurrentOutputPage CurrentOutput(int mode) const {
         TCurrentOutputPage page;
-        const int type = R(first) >> 8;
-        const int source = R(first) & 0x0F;
-        page.SignalType = type <= 2 ? type : -1;
-        page.Source = source <= 2 ? source : -1;
-        const auto value = [&](int code) {
-            if (source == 1)
-                return Moisture(code);
-            return source == 2 ? Temperature(code) : std::string();
-        };
-        page.Minimum = value(R(first + 2));
-        page.Maximum = value(R(first + 3));
-        if (page.SignalType >= 0) {
-            const double low = kCurrentLow[type], high = kCurrentHigh[type];
-            page.FixedCurrent = FixedText((R(first + 1) * (high - low) / 65535 + low) / 100, 4, 2);
+        const int type = meter2::OutputSignalType(R(mode));
+        const int source = meter2::OutputSource(R(mode));
+        page.SignalType = type <= meter2::kSignal0To24 ? type : -1;
+        page.Source = source <= kTemperatureSource ? source : -1;
+        // The limits mean nothing for a fixed current, so they stay empty rather than raw codes.
+        if (source == kMoistureSource || source == kTemperatureSource) {
+            page.Minimum = meter2::OutputLimitText(source, R(mode + kMinOffset), precision_);
+            page.Maximum = meter2::OutputLimitText(source, R(mode + kMaxOffset), precision_);
         }
+        if (page.SignalType >= 0)
+            page.FixedCurrent = meter2::CurrentText(type, R(mode + kFixedOffset));
         return page;
     }
 
     TCollectionRow CollectionRow(int row) const {
-        const auto crc = static_cast<uint16_t>(R(895 + row));
-        return {std::to_string(row),       std::to_string(crc),   describe_ ? describe_(crc) : std::string(),
-                SignedMoisture(461 + row), Correction(349 + row), FixedText(R(405 + row) / 10.0, 5, 1)};
+        const uint16_t crc = R(reg::TableChecksum(row));
+        return {std::to_string(row),
+                std::to_string(crc),
+                describe_ ? describe_(crc) : std::string(),
+                meter2::SignedMoistureText(R(reg::MoistureShift(row)), precision_),
+                meter2::CorrectionText(R(reg::KCorrection(row))),
+                meter2::DensityText(R(reg::TableDensity(row)))};
     }
 
     const TViewerFile& file_;
+    int precision_;
     int language_;
     const std::function<std::string(uint16_t)>& describe_;
 };

@@ -15,6 +15,7 @@
 #include "lirast/ViewerFields.h"
 #include "lirast/ViewerPanel.h"
 #include "lirast/ViewerSpectrum.h"
+#include "meter2/RegisterMap.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -162,9 +163,9 @@ void TSpectrViewForm::ShowFileValues() {
 void TSpectrViewForm::ShowChecksum() {
     std::optional<uint16_t> checksum;
     if (file_.Version == TViewerFile::Format::Version2) {
-        const int active = file_.Registers[33];
-        if (895 + active < kPrecisionFlag)
-            checksum = file_.Registers[static_cast<size_t>(895 + active)];
+        const int checksumRegister = meter2::reg::TableChecksum(file_.Registers[meter2::reg::ActiveTable]);
+        if (checksumRegister < kPrecisionFlag)
+            checksum = file_.Registers[static_cast<size_t>(checksumRegister)];
     } else {
         calib::TCalibration calibration;
         try {

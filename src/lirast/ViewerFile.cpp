@@ -1,5 +1,7 @@
 #include "lirast/ViewerFile.h"
 
+#include "meter2/ModeFlags.h"
+#include "meter2/RegisterMap.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "widgets/GraphSection.h"
@@ -8,7 +10,6 @@ namespace zid::lirast {
 
 namespace {
 
-constexpr int kPrecisionRegister = 290;  ///< bit 15: moisture in thousandths (second generation)
 const char* const kV2RegisterSections[] = {"Registers", "Corrections", "Densities", "MoistureShifts",
                                            "Tables"};
 
@@ -34,7 +35,8 @@ void ReadVersion2Registers(const platform::IniFile& ini, TViewerFile& file) {
                 file.Registers[static_cast<size_t>(index)] =
                     static_cast<uint16_t>(platform::StrToIntDef(value, -1));
         }
-    file.Registers[kPrecisionFlag] = (file.Registers[kPrecisionRegister] & 0x8000) ? 1 : 0;
+    file.Registers[kPrecisionFlag] =
+        static_cast<uint16_t>(meter2::mode::MoisturePrecision(file.Registers[meter2::reg::ModeFlags]));
 }
 
 /// "a,b,c" (blanks around the numbers allowed): falling, reflected, attenuation.

@@ -10,6 +10,14 @@ inline constexpr int kSignal4To20 = 0;
 inline constexpr int kSignal0To20 = 1;
 inline constexpr int kSignal0To24 = 2;
 
+/// The signal type (bits 8..15) and the source (bits 0..3) of a current output's mode register.
+constexpr int OutputSignalType(uint16_t mode) {
+    return mode >> 8;
+}
+constexpr int OutputSource(uint16_t mode) {
+    return mode & 0x0F;
+}
+
 /// Bottom and top of a signal type's range in 0.01 mA; an unknown type is 0..20 mA.
 struct TCurrentRange {
     int bottom;

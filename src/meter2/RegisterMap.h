@@ -47,6 +47,9 @@ inline constexpr int CommandArg1 = 166;
 inline constexpr int CommandArg2 = 167;
 
 // Setup block.
+// Saved in configuration files but not interpreted by the manager; the viewer shows them.
+inline constexpr int StoredSerialNumber = 257;
+inline constexpr int StoredAddress = 258;
 inline constexpr int ScanStartIndex = 261;  ///< scan bottom = value × ScanStep kHz
 inline constexpr int ScanStepCount = 262;   ///< the spectrum has value + 1 points
 inline constexpr int ScanStep = 263;        ///< kHz

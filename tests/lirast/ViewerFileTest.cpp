@@ -211,3 +211,38 @@ TEST_F(ViewerFileTest, SecondGenerationFields) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A version 2 file whose every register is 65535.
+IniFile SaturatedSecondGenerationFile() {
+    std::string text = "[Configuration]\nVersion=2\n[Registers]\n";
+    for (int r = 0; r < 961; ++r)
+        text += std::to_string(r) + "=65535\n";
+    return IniFile::FromText("saturated.cfg", text);
+}
+
+TEST_F(ViewerFileTest, SaturatedSecondGenerationRegistersShowWithoutOverflow) {
+    const TViewerFile file = ReadViewerFile(SaturatedSecondGenerationFile());
+    ASSERT_TRUE(file.Precise());
+    const TViewerFields f = SecondGenerationFields(file, 0, {});
+    // Scan index × step exceeds 32 bits: 65535 × 65535 kHz and (65535 + 65535) × 65535 kHz.
+    EXPECT_EQ(f.ScanBottom, "4294836.225");
+    EXPECT_EQ(f.ScanTop, "8589672.450");
+    EXPECT_EQ(f.MinimumF, "f=8589672.450 MHz");
+    EXPECT_EQ(f.ScanStep, "65.535");
+    EXPECT_EQ(f.Koef, "-0.00001");
+    EXPECT_EQ(f.StatusPanels[5], "Calibration 65535(65535)");
+    // The active table 65535 names registers beyond the image, which read as 0.
+    EXPECT_EQ(f.StatusPanels[4], "Corr.W=0.000%  Corr.k=0.00000");
+    // Neither the signal type 255 nor the source 15 is one the pages know.
+    EXPECT_EQ(f.CurrentOutputs[0], (TCurrentOutputPage{-1, -1, "", "", ""}));
+    ASSERT_EQ(f.Collection.size(), 56u);
+    // Densities keep four significant digits, as the manager shows them.
+    EXPECT_EQ(f.Collection[55], (TCollectionRow{"56", "65535", "", "-0.001", "-0.00001", "6554.0"}));
+    const TScanGrid grid = ScanGridOf(file);
+    EXPECT_EQ(grid.StartCode, 42948362);
+    EXPECT_EQ(grid.StepKHz, 65535);
+}
+
+}  // namespace
