@@ -45,6 +45,26 @@ TEST(FrameSplitter, FindsRequestsHoweverTheBytesArrive) {
     }
 }
 
+TEST(FrameSplitter, VendorRequestsHaveTheirFixedLengths) {
+    // The image starts with the CRC of the frame's first four bytes: a splitter that cut where a
+    // CRC first matches would end the table write after six bytes.
+    const std::vector<uint8_t> head = WithCrc({1, 0x41, 0, 5});
+    std::vector<uint8_t> tableWrite = {1, 0x41, 0, 5, head[4], head[5]};
+    tableWrite.resize(252, 0x5A);
+    tableWrite = WithCrc(tableWrite);
+    const std::vector<uint8_t> tableRead = WithCrc({1, 0x44, 0, 5, 0, 0});
+    const std::vector<uint8_t> chunk = WithCrc({1, 0x47, 0, 0, 0, 0});
+    const std::vector<uint8_t> stream = Joined({tableWrite, tableRead, chunk});
+    for (size_t piece : {size_t(1), size_t(7), stream.size()}) {
+        TFrameSplitter splitter;
+        const auto frames = Split(splitter, stream, piece);
+        ASSERT_EQ(frames.size(), 3u) << piece;
+        EXPECT_EQ(frames[0], tableWrite);
+        EXPECT_EQ(frames[1], tableRead);
+        EXPECT_EQ(frames[2], chunk);
+    }
+}
+
 TEST(FrameSplitter, SkipsNoiseAndBrokenFramesToTheNextRequest) {
     std::vector<uint8_t> broken = ReadRequest(1, 0, 22);
     broken[4] ^= 0xFF;

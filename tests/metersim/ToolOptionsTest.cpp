@@ -27,6 +27,21 @@ TEST(ToolOptions, ReadsEveryOption) {
     EXPECT_FALSE(options.meter.oneStopBit);
 }
 
+TEST(ToolOptions, GenerationTwoTakesTheSharedOptions) {
+    const TToolOptions options =
+        ParseToolOptions({"--generation", "2", "--pty", "--address", "9", "--firmware", "70.3", "--moisture",
+                          "20", "--temperature", "30", "--seed", "5", "--serial", "77", "--baud", "115200"});
+    EXPECT_EQ(options.generation, 2);
+    EXPECT_EQ(options.meter2.address, 9);
+    EXPECT_EQ(options.meter2.FirmwareWord(), 70 | 4 << 10);
+    EXPECT_DOUBLE_EQ(options.meter2.moisturePercent, 20);
+    EXPECT_DOUBLE_EQ(options.meter2.temperatureKelvin, 303.15);
+    EXPECT_EQ(options.meter2.seed, 5u);
+    EXPECT_EQ(options.meter2.serialNumber, 77);
+    EXPECT_EQ(options.meter2.baudIndex, 11);
+    EXPECT_EQ(ParseToolOptions({"--generation", "2", "--pty"}).meter2.FirmwareWord(), 0x0842);
+}
+
 TEST(ToolOptions, DefaultsServeTheUsualMeter) {
     const TToolOptions options = ParseToolOptions({"--device", "/dev/ttyUSB0"});
     EXPECT_EQ(options.device, "/dev/ttyUSB0");
@@ -41,8 +56,9 @@ TEST(ToolOptions, RefusesWhatItCannotUseWithAReason) {
         std::vector<std::string> arguments;
         std::string reason;
     } cases[] = {
-        {{"--generation", "2", "--pty"}, "not available yet"},
         {{"--generation", "3", "--pty"}, "generation"},
+        {{"--generation", "2", "--pty", "--firmware", "64"}, "65 to 1023"},
+        {{"--generation", "2", "--pty", "--stop-bits", "2"}, "1 stop bit"},
         {{}, "--pty or --device"},
         {{"--pty", "--device", "/dev/ttyS0"}, "--pty or --device"},
         {{"--device", "/dev/ttyS0", "--link", "/tmp/x"}, "--link"},

@@ -149,10 +149,28 @@ TEST(ToolProcess, MbpollReadsTheRegisters) {
     EXPECT_EQ(sim.Stop(SIGTERM), 0);
 }
 
+TEST(ToolProcess, MbpollReadsTheSecondGenerationMeasurementBlock) {
+    if (access("/usr/bin/mbpoll", X_OK) != 0)
+        GTEST_SKIP() << "mbpoll is not installed";
+    SimProcess sim({"--generation", "2", "--pty", "--baud", "115200"});
+    const std::string device = sim.FirstLine();
+    ASSERT_FALSE(device.empty());
+    // Registers 0..43 are mbpoll's 1..44: firmware 66.1 is 0x0842 in its register 4, the serial
+    // number 2408 in 6, the first active table in 34.
+    const auto [output, code] =
+        RunCommand("/usr/bin/mbpoll -m rtu -a 1 -b 115200 -P none -t 4 -r 1 -c 44 -1 " + device);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(MbpollValue(output, 4), "2114") << output;
+    EXPECT_EQ(MbpollValue(output, 6), "2408") << output;
+    EXPECT_EQ(MbpollValue(output, 34), "1") << output;
+    EXPECT_NE(MbpollValue(output, 44), "") << output;
+    EXPECT_EQ(sim.Stop(SIGTERM), 0);
+}
+
 TEST(ToolProcess, ExplainsWhatItCannotDo) {
-    const auto [generation2, code2] = RunCommand(std::string(METER_SIM_PATH) + " --generation 2 --pty");
-    EXPECT_EQ(code2, 2);
-    EXPECT_NE(generation2.find("not available yet"), std::string::npos) << generation2;
+    const auto [generation3, code3] = RunCommand(std::string(METER_SIM_PATH) + " --generation 3 --pty");
+    EXPECT_EQ(code3, 2);
+    EXPECT_NE(generation3.find("generation 1 and 2"), std::string::npos) << generation3;
     const auto [help, helpCode] = RunCommand(std::string(METER_SIM_PATH) + " --help");
     EXPECT_EQ(helpCode, 0);
     EXPECT_NE(help.find("--pty"), std::string::npos);

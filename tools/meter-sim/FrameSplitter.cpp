@@ -11,7 +11,21 @@ namespace {
 constexpr size_t kNoFrame = std::numeric_limits<size_t>::max();
 constexpr size_t kShortestFrame = 4;  // address, function, CRC
 constexpr size_t kReadLength = 8;
-constexpr size_t kWriteHeader = 7;  // address, function, start, count, byte count
+constexpr size_t kWriteHeader = 7;         // address, function, start, count, byte count
+constexpr size_t kTableWriteLength = 254;  // function 0x41: header, 248 image bytes, CRC
+
+/// Requests of a fixed length besides reads: the vendor functions of the second generation.
+size_t FixedLength(uint8_t function) {
+    switch (function) {
+        case 0x41:
+            return kTableWriteLength;
+        case 0x44:
+        case 0x47:
+            return kReadLength;
+        default:
+            return 0;
+    }
+}
 }  // namespace
 
 void TFrameSplitter::Append(const uint8_t* data, size_t count) {
@@ -30,6 +44,8 @@ size_t TFrameSplitter::FrameLengthAtStart() const {
         if (size < kWriteHeader)
             return 0;
         length = kWriteHeader + buffer_[6] + 2;
+    } else if (FixedLength(function) != 0) {
+        length = FixedLength(function);
     } else {
         const size_t longest = std::min(size, kMaxFrame);
         for (size_t candidate = kShortestFrame; candidate <= longest; ++candidate) {

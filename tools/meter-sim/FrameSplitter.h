@@ -6,7 +6,8 @@
 namespace zid::metersim {
 
 /// Finds complete MODBUS RTU requests in the bytes arriving on a line. Reads (function 3) are
-/// 8 bytes, writes (function 16) 9 bytes plus their byte count; a frame of any other function
+/// 8 bytes, writes (function 16) 9 bytes plus their byte count, the vendor functions 0x44 and 0x47
+/// 8 bytes and 0x41 (a table write) 254 bytes; a frame of any other function
 /// ends where its CRC first matches (up to 256 bytes), so the meter can answer it with an
 /// exception. Bytes that cannot start a request with a correct CRC are dropped until a frame lines
 /// up again (at once when a complete read or write request follows them); a silent line ends an

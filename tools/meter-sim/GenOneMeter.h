@@ -9,6 +9,7 @@
 #include "meter-sim/MeterPhysics.h"
 #include "meter-sim/RegisterFile.h"
 #include "meter-sim/SignalProcessor.h"
+#include "meter-sim/SimulatedMeter.h"
 
 namespace zid::metersim {
 
@@ -17,7 +18,7 @@ namespace zid::metersim {
 /// window of registers 167..213 and the fast stream. Pure model: bytes in, bytes out, and
 /// simulated time only through Advance, so tests run it in virtual time and the meter-sim tool
 /// serves it on a line.
-class TGenOneMeter {
+class TGenOneMeter : public TSimulatedMeter {
 public:
     /// Throws platform::RangeError when an option is out of range.
     explicit TGenOneMeter(const TGenOneOptions& options = {});
@@ -26,16 +27,14 @@ public:
     /// first). Returns the answer, or nothing when a meter keeps silent: another address, a
     /// broadcast (address 0; writes are still carried out), a bad CRC. A new address or baud rate
     /// commanded by the request holds from the next request on.
-    std::vector<uint8_t> HandleFrame(const uint8_t* frame, size_t length);
-    std::vector<uint8_t> HandleFrame(const std::vector<uint8_t>& frame) {
-        return HandleFrame(frame.data(), frame.size());
-    }
+    std::vector<uint8_t> HandleFrame(const uint8_t* frame, size_t length) override;
+    using TSimulatedMeter::HandleFrame;
 
     /// Moves simulated time on: sweeps (every measurementMilliseconds), drift, the end of a
     /// running calibration and the packets of the fast stream (paced by the meter's baud rate).
-    void Advance(int milliseconds);
+    void Advance(int milliseconds) override;
     /// The fast-stream bytes produced so far, in order; the meter forgets them.
-    std::vector<uint8_t> TakeStreamBytes();
+    std::vector<uint8_t> TakeStreamBytes() override;
 
     /// Register as a read returns it.
     uint16_t Register(int index) const { return registers_.Applied(index); }
@@ -45,9 +44,11 @@ public:
     /// are computed again at the next sweep.
     void SetRegister(int index, uint16_t value);
 
-    uint8_t Address() const { return static_cast<uint8_t>(registers_.Applied(meter1::reg::MeterAddress)); }
-    uint8_t BaudIndex() const { return baudIndex_; }
-    bool OneStopBit() const { return oneStopBit_; }
+    uint8_t Address() const override {
+        return static_cast<uint8_t>(registers_.Applied(meter1::reg::MeterAddress));
+    }
+    uint8_t BaudIndex() const override { return baudIndex_; }
+    bool OneStopBit() const override { return oneStopBit_; }
     int64_t Now() const { return now_; }  ///< simulated milliseconds since construction
 
     double Moisture() const { return physics_.Moisture(); }        ///< true moisture of the material, %

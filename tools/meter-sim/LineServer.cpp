@@ -18,12 +18,14 @@ using std::chrono::milliseconds;
 /// A frame still unfinished after this much silence never completes (RTU's gap is 3.5 byte
 /// times; a pseudo-terminal's scheduling needs a far wider margin).
 constexpr milliseconds kFrameGap{50};
+/// The meter's pause between the end of a request and the start of its answer.
+constexpr milliseconds kTurnaround{2};
 /// Stream bytes that nobody reads are dropped beyond this, as a real line would lose them.
 constexpr size_t kMaxQueuedBytes = 1 << 20;
 
 }  // namespace
 
-TLineServer::TLineServer(TGenOneMeter& meter, TSimLine& line, bool emulateWire)
+TLineServer::TLineServer(TSimulatedMeter& meter, TSimLine& line, bool emulateWire)
     : meter_(meter),
       line_(line),
       emulateWire_(emulateWire),
@@ -33,7 +35,7 @@ TLineServer::TLineServer(TGenOneMeter& meter, TSimLine& line, bool emulateWire)
 bool TLineServer::RunOnce(int timeoutMs) {
     pollfd entry{line_.Fd(), POLLIN, 0};
     Clock::time_point now = Clock::now();
-    if (!outputs_.empty() && outputs_.front().due <= now)
+    if (!outputs_.empty() && NextDue() <= now)
         entry.events |= POLLOUT;
     const int ready = poll(&entry, 1, PollTimeout(timeoutMs, now));
     if (ready < 0 && errno != EINTR)
@@ -53,10 +55,15 @@ bool TLineServer::RunOnce(int timeoutMs) {
     return WriteDueOutput(now);
 }
 
+TLineServer::Clock::time_point TLineServer::NextDue() const {
+    const TOutput& output = outputs_.front();
+    return output.due + output.byteTime * static_cast<int64_t>(output.sent);
+}
+
 int TLineServer::PollTimeout(int timeoutMs, Clock::time_point now) const {
     if (outputs_.empty())
         return timeoutMs;
-    const auto untilDue = std::chrono::ceil<milliseconds>(outputs_.front().due - now).count();
+    const auto untilDue = std::chrono::ceil<milliseconds>(NextDue() - now).count();
     return static_cast<int>(std::clamp<int64_t>(untilDue, 0, timeoutMs));
 }
 
@@ -89,10 +96,12 @@ void TLineServer::AnswerRequests(Clock::time_point now) {
                 FollowMeterLine();
             continue;
         }
-        const auto wireTime = emulateWire_ ? byteTime * static_cast<int64_t>(request.size() + answer.size())
-                                           : Clock::duration::zero();
+        // The first byte is there once the request, the turnaround and the byte itself are over.
+        const auto start = emulateWire_ ? byteTime * static_cast<int64_t>(request.size() + 1) + kTurnaround
+                                        : Clock::duration::zero();
         queuedBytes_ += answer.size();
-        outputs_.push_back({now + wireTime, std::move(answer), 0, lineChanges});
+        outputs_.push_back({now + start, std::move(answer), emulateWire_ ? byteTime : Clock::duration::zero(),
+                            0, lineChanges});
     }
     if (splitter_.PendingBytes() > 0 && now - lastInput_ > kFrameGap)
         splitter_.DropPending();
@@ -108,14 +117,16 @@ void TLineServer::AdvanceMeter(Clock::time_point now) {
     if (stream.empty() || queuedBytes_ + stream.size() > kMaxQueuedBytes)
         return;
     queuedBytes_ += stream.size();
-    outputs_.push_back({now, std::move(stream), 0, false});
+    outputs_.push_back({now, std::move(stream), Clock::duration::zero(), 0, false});
 }
 
 bool TLineServer::WriteDueOutput(Clock::time_point now) {
-    while (!outputs_.empty() && outputs_.front().due <= now) {
+    while (!outputs_.empty() && NextDue() <= now) {
         TOutput& output = outputs_.front();
-        const ssize_t count =
-            write(line_.Fd(), output.bytes.data() + output.sent, output.bytes.size() - output.sent);
+        size_t until = output.bytes.size();
+        if (output.byteTime > Clock::duration::zero())
+            until = std::min<size_t>(until, static_cast<size_t>((now - output.due) / output.byteTime) + 1);
+        const ssize_t count = write(line_.Fd(), output.bytes.data() + output.sent, until - output.sent);
         if (count < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 return true;
@@ -123,7 +134,7 @@ bool TLineServer::WriteDueOutput(Clock::time_point now) {
         }
         output.sent += static_cast<size_t>(count);
         if (output.sent < output.bytes.size())
-            return true;
+            return true;  // the rest when it is due, or when the line takes more
         const bool lineChanges = output.lineChanges;
         queuedBytes_ -= output.bytes.size();
         outputs_.pop_front();

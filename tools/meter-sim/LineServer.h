@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "meter-sim/FrameSplitter.h"
-#include "meter-sim/GenOneMeter.h"
 #include "meter-sim/SimLine.h"
+#include "meter-sim/SimulatedMeter.h"
 
 namespace zid::metersim {
 
@@ -18,9 +18,11 @@ class TLineServer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// `emulateWire`: hold every answer back as long as its request and the answer itself would
-    /// take on a wire at the meter's baud rate, so a pseudo-terminal feels like a real line.
-    TLineServer(TGenOneMeter& meter, TSimLine& line, bool emulateWire);
+    /// `emulateWire`: let every answer start only after its request would have crossed a wire at
+    /// the meter's baud rate and the meter's turnaround, then hand it out byte by byte at that
+    /// rate, so a pseudo-terminal feels like a real line (a long answer at a low rate arrives
+    /// over many polls of the master).
+    TLineServer(TSimulatedMeter& meter, TSimLine& line, bool emulateWire);
 
     /// Waits at most `timeoutMs` for the line, answers what has arrived and moves simulated time
     /// on. False when the line failed; LastError says why.
@@ -29,12 +31,15 @@ public:
 
 private:
     struct TOutput {
-        Clock::time_point due;
+        Clock::time_point due;  ///< of the first byte
         std::vector<uint8_t> bytes;
+        Clock::duration byteTime{};  ///< between bytes; zero hands them out at once
         size_t sent = 0;
         bool lineChanges = false;  ///< the meter takes a new baud rate once this is out
     };
 
+    /// When the next byte of the first output is due.
+    Clock::time_point NextDue() const;
     int PollTimeout(int timeoutMs, Clock::time_point now) const;
     bool ReadLine(Clock::time_point now);
     void AnswerRequests(Clock::time_point now);
@@ -44,7 +49,7 @@ private:
     Clock::duration ByteTime() const;
     bool Fail(const std::string& what);
 
-    TGenOneMeter& meter_;
+    TSimulatedMeter& meter_;
     TSimLine& line_;
     bool emulateWire_;
     TFrameSplitter splitter_;

@@ -42,17 +42,21 @@ double TResonatorSweep::Smooth(int channel, double mhz) const {
     }
 }
 
-double TResonatorSweep::Noise(int channel, int code) const {
-    const uint64_t key = (static_cast<uint64_t>(noiseSeed_) << 32) ^ (static_cast<uint64_t>(channel) << 24) ^
-                         static_cast<uint32_t>(code);
+double TResonatorSweep::Noise(int channel, uint32_t noiseKey) const {
+    const uint64_t key =
+        (static_cast<uint64_t>(noiseSeed_) << 32) ^ (static_cast<uint64_t>(channel) << 24) ^ noiseKey;
     const double unit = static_cast<double>(Scramble(key) >> 11) / static_cast<double>(1ull << 53);
     return (2 * unit - 1) * kNoiseCounts;
 }
 
 uint16_t TResonatorSweep::Value(int channel, int code) const {
+    return ValueAt(channel, code / 10.0, static_cast<uint32_t>(code));
+}
+
+uint16_t TResonatorSweep::ValueAt(int channel, double megaHertz, uint32_t noiseKey) const {
     if (channel < kFalling || channel > kAttenuation)
         return 0;
-    const double counts = Smooth(channel, code / 10.0) + Noise(channel, code);
+    const double counts = Smooth(channel, megaHertz) + Noise(channel, noiseKey);
     return static_cast<uint16_t>(std::lround(std::clamp(counts, 0.0, static_cast<double>(kMaxCount))));
 }
 

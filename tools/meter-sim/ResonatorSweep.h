@@ -18,11 +18,14 @@ public:
     void Set(double resonanceMHz, double moisturePercent, uint32_t noiseSeed);
     /// The value of channel 1..3 at a frequency code (0.1 MHz); 0 for another channel.
     uint16_t Value(int channel, int code) const;
+    /// The value of channel 1..3 at any frequency; `noiseKey` picks the point's noise (the same key
+    /// gives the same noise within one sweep).
+    uint16_t ValueAt(int channel, double megaHertz, uint32_t noiseKey) const;
     double ResonanceMHz() const { return resonanceMHz_; }
 
 private:
     double Smooth(int channel, double mhz) const;
-    double Noise(int channel, int code) const;
+    double Noise(int channel, uint32_t key) const;
 
     double resonanceMHz_ = 0;
     double depth_ = 0;

@@ -47,7 +47,7 @@ uint8_t BaudIndex(uint32_t rate) {
             return index;
     }
     Reject(
-        "--baud: a first-generation meter runs at 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, "
+        "--baud: the meter runs at 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, "
         "56000, 57600 or 115200 baud");
 }
 
@@ -64,27 +64,30 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              const int address = ParseNumber<int>("--address", v);
              if (address < 1 || address > 247)
                  Reject("--address: the meter address must be 1 to 247");
-             o.meter.address = static_cast<uint8_t>(address);
+             o.meter.address = o.meter2.address = static_cast<uint8_t>(address);
          }},
-        {"--firmware", [](TToolOptions& o, const std::string& v) { o.meter.firmware = ParseFirmware(v); }},
+        {"--firmware", [](TToolOptions& o, const std::string& v) { o.firmware = v; }},
         {"--moisture",
          [](TToolOptions& o, const std::string& v) {
-             o.meter.moisturePercent = ParseNumber<double>("--moisture", v);
+             o.meter.moisturePercent = o.meter2.moisturePercent = ParseNumber<double>("--moisture", v);
          }},
         {"--temperature",
          [](TToolOptions& o, const std::string& v) {
-             o.meter.temperatureKelvin = ParseNumber<double>("--temperature", v) + 273.15;
+             o.meter.temperatureKelvin = o.meter2.temperatureKelvin =
+                 ParseNumber<double>("--temperature", v) + 273.15;
          }},
         {"--seed",
-         [](TToolOptions& o, const std::string& v) { o.meter.seed = ParseNumber<uint32_t>("--seed", v); }},
+         [](TToolOptions& o, const std::string& v) {
+             o.meter.seed = o.meter2.seed = ParseNumber<uint32_t>("--seed", v);
+         }},
         {"--serial",
          [](TToolOptions& o, const std::string& v) {
-             o.meter.serialNumber = ParseNumber<uint16_t>("--serial", v);
+             o.meter.serialNumber = o.meter2.serialNumber = ParseNumber<uint16_t>("--serial", v);
          }},
         {"--baud",
          [](TToolOptions& o, const std::string& v) {
              o.baudRate = ParseNumber<uint32_t>("--baud", v);
-             o.meter.baudIndex = BaudIndex(*o.baudRate);
+             o.meter.baudIndex = o.meter2.baudIndex = BaudIndex(*o.baudRate);
          }},
         {"--stop-bits",
          [](TToolOptions& o, const std::string& v) {
@@ -92,6 +95,7 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              if (bits != 1 && bits != 2)
                  Reject("--stop-bits: the meter uses 1 or 2 stop bits");
              o.meter.oneStopBit = bits == 1;
+             o.twoStopBits = bits == 2;
          }},
     };
     return handlers;
@@ -100,16 +104,19 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
 void CheckCombination(const TToolOptions& options) {
     if (options.help || options.version)
         return;
-    if (options.generation == 2)
-        Reject("the generation 2 meter simulator is not available yet");
-    if (options.generation != 1)
-        Reject("--generation: meters of generation 1 (and later 2) exist");
+    if (options.generation != 1 && options.generation != 2)
+        Reject("--generation: meters of generation 1 and 2 exist");
     if (options.pty == !options.device.empty())
         Reject("choose where to serve the meter: --pty or --device PATH");
     if (!options.linkPath.empty() && !options.pty)
         Reject("--link names the pseudo-terminal of --pty");
+    if (options.generation == 2 && options.twoStopBits)
+        Reject("--stop-bits: a second-generation meter uses 1 stop bit");
     try {
-        options.meter.Validate();
+        if (options.generation == 1)
+            options.meter.Validate();
+        else
+            options.meter2.Validate();
     } catch (const platform::RangeError& error) {
         Reject(error.what());
     }
@@ -143,17 +150,27 @@ TToolOptions ParseToolOptions(const std::vector<std::string>& arguments) {
             Reject("unknown option '" + arguments[index] + "'");
         }
     }
+    if (options.firmware) {
+        const TFirmware firmware = ParseFirmware(*options.firmware);
+        options.meter.firmware = firmware;
+        options.meter2.firmwareVersion = firmware.version;
+        options.meter2.firmwareSubVersion = firmware.subVersion;
+    }
     CheckCombination(options);
     return options;
 }
 
 std::string ToolHelpText() {
-    return R"(Usage: meter-sim --generation 1 --pty [options]
-       meter-sim --generation 1 --device PATH [options]
+    return R"(Usage: meter-sim --generation 1|2 --pty [options]
+       meter-sim --generation 1|2 --device PATH [options]
 
-Simulates a first-generation microwave moisture meter on a serial line: a MODBUS RTU slave
-(functions 3 and 16) with the meter's 234 registers, its commands, calibrations, spectrum
-window and fast stream. The moisture and temperature drift slowly; the resonance follows them.
+Simulates a microwave moisture meter on a serial line, a MODBUS RTU slave:
+  generation 1 (firmware 64 and lower): functions 3 and 16 on the meter's 234 registers, its
+               commands, calibrations, spectrum window and fast stream;
+  generation 2 (firmware 65 and higher): functions 3 and 16 on the meter's 961 registers, the
+               commands of register 165, 56 calibration table slots (functions 0x41 and 0x44)
+               and the sweep spectrum in chunks of up to 41 points (function 0x47).
+The moisture and temperature drift slowly; the resonance follows them.
 
 Where to serve:
   --pty               create a pseudo-terminal and print its device path on the first line
@@ -163,25 +180,28 @@ Where to serve:
   --device PATH       serve an existing serial device instead (8 data bits, no parity)
 
 The meter:
-  --generation N      meter generation; only 1 is available for now (default 1)
+  --generation N      meter generation, 1 or 2 (default 1)
   --address N         MODBUS address 1..247 (default 1)
-  --firmware V[.S]    firmware version 1..64 and optional sub-version (default 43.2)
+  --firmware V[.S]    firmware version and optional sub-version: 1..64 for generation 1
+                      (default 43.2), 65..1023 for generation 2 (default 66.1)
   --moisture PERCENT  moisture of the simulated material, 0..100 (default 12.5)
   --temperature C     its temperature in degrees Celsius, -40..100 (default 20)
   --seed N            seed of the drift and noise; the same seed repeats a run (default 1)
-  --serial N          serial number in register 221 (default 1207)
+  --serial N          serial number (default 1207, generation 2: 2408)
   --baud RATE         the meter's baud rate: 300, 600, 1200, 2400, 4800, 9600, 14400, 19200,
-                      38400, 56000, 57600 or 115200 (default 9600). With --pty every answer is
-                      held back as long as the request and the answer would take on a wire at
-                      this rate; without --baud a pseudo-terminal answers at once
-  --stop-bits N       1 or 2 stop bits on --device (default 1)
+                      38400, 56000, 57600 or 115200 (default 9600). With --pty every answer
+                      starts as late as the request and a turnaround would allow on a wire at
+                      this rate and comes byte by byte at it; without --baud a pseudo-terminal
+                      answers at once
+  --stop-bits N       1 or 2 stop bits on --device (default 1; generation 2 uses 1)
 
   --help              show this text
   --version           show the program version
 
-The meter changes its address and baud rate when commanded to (register 21, commands 16 and
-15) after sending the answer, and the line follows. SIGINT or SIGTERM end the simulator; it
-closes the line and removes the symlink.
+The meter changes its address and baud rate when commanded to (generation 1: register 21,
+commands 16 and 15; generation 2: command 10, then the commit command 1) after sending the
+answer, and the line follows. SIGINT or SIGTERM end the simulator; it closes the line and
+removes the symlink.
 )";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 
 #include "link/PortSettings.h"
 #include "meter-sim/GenOneMeter.h"
+#include "meter-sim/GenTwoMeter.h"
 #include "meter-sim/LineServer.h"
 #include "meter-sim/SimLine.h"
 #include "meter-sim/ToolOptions.h"
@@ -74,15 +76,28 @@ std::string FirmwareText(const TFirmware& firmware) {
     return text;
 }
 
+std::string FirmwareText(const TGenTwoOptions& options) {
+    return FirmwareText(TFirmware{options.firmwareVersion, options.firmwareSubVersion});
+}
+
+std::unique_ptr<TSimulatedMeter> MakeMeter(const TToolOptions& options) {
+    if (options.generation == 2)
+        return std::make_unique<TGenTwoMeter>(options.meter2);
+    return std::make_unique<TGenOneMeter>(options.meter);
+}
+
 int Serve(const TToolOptions& options) {
-    TGenOneMeter meter(options.meter);
+    const std::unique_ptr<TSimulatedMeter> model = MakeMeter(options);
+    TSimulatedMeter& meter = *model;
     TSimLine line = options.pty ? TSimLine::OpenPseudoTerminal() : TSimLine::OpenDevice(options.device);
     line.Configure(zid::link::BaudRates[meter.BaudIndex()], meter.OneStopBit());
     TLineLink link(options.linkPath, line.Path());
     // The first line of standard output is the device path: scripts and tests read it.
     std::cout << line.Path() << std::endl;
-    std::cerr << "meter-sim: generation 1 meter, address " << int(meter.Address()) << ", firmware "
-              << FirmwareText(options.meter.firmware) << ", " << zid::link::BaudRates[meter.BaudIndex()]
+    const std::string firmware =
+        options.generation == 2 ? FirmwareText(options.meter2) : FirmwareText(options.meter.firmware);
+    std::cerr << "meter-sim: generation " << options.generation << " meter, address " << int(meter.Address())
+              << ", firmware " << firmware << ", " << zid::link::BaudRates[meter.BaudIndex()]
               << " baud, serving " << line.Path() << "\n";
     TLineServer server(meter, line, options.pty && options.baudRate.has_value());
     while (!stopRequested) {
