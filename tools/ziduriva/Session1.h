@@ -1,0 +1,41 @@
+#pragma once
+#include "meter1/ZidurivaComm.h"
+#include "ziduriva/MeterSession.h"
+
+namespace zid::cli {
+
+/// A first-generation meter: TZidurivaComm's exchange cycle runs from the start. A measurement is
+/// complete when the configuration block (kHz pairs, 0.1 K) follows a measurement block.
+class TSession1 : public TMeterSession {
+public:
+    TSession1(const TMeterInfo& info, platform::TimerService& timers);
+    bool Open(const link::TPortSettings& settings, std::string& problem);
+
+    void RequestMeasurement() override {}
+    uint64_t Measurements() const override { return measurements_; }
+    TReading Current() const override;
+    std::optional<std::string> LogRecord(const common::TLogParams& columns,
+                                         const korvel::TLogStamp& stamp) const override;
+    uint64_t Failures() const override { return failures_; }
+
+    meter1::TZidurivaComm& Comm() { return comm_; }
+    /// Calibration tables read so far, one bit per table 1..4.
+    unsigned TablesRead() const { return tablesRead_; }
+    /// Every block of the cycle has been read at least once since `Reset`.
+    bool AllBlocksRead() const { return blocksRead_ == kAllBlocks && tablesRead_ == 0xF; }
+    void ResetBlocks() {
+        blocksRead_ = 0;
+        tablesRead_ = 0;
+    }
+
+private:
+    static constexpr unsigned kAllBlocks = 0xF;
+    meter1::TZidurivaComm comm_;
+    uint64_t measurements_ = 0;
+    uint64_t failures_ = 0;
+    bool measured_ = false;
+    unsigned blocksRead_ = 0;
+    unsigned tablesRead_ = 0;
+};
+
+}  // namespace zid::cli
