@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "ToolRunner.h"
+#include "calib/Calibration.h"
+#include "calib/Collection.h"
+#include "meter-sim/GenTwoMeter.h"
 #include "meter1/ConfigFile.h"
 #include "platform/IniFile.h"
 #include "support/ChildProcess.h"
@@ -228,13 +231,37 @@ TEST_F(ToolPtyTest, AConfigurationSavedFromOneMeterMakesAnotherReadTheSame) {
         EXPECT_EQ(a[r], b[r]) << "register " << r;
 }
 
+TEST_F(ToolPtyTest, ASecondGenerationConfigurationWithOtherTablesMakesTheMeterReadByThem) {
+    SimulatedMeter meter(2, 1);
+    ASSERT_TRUE(meter.Ready());
+    const double before = JsonNumber(Run({"read", "--json"}, Link(meter, 1)).Out, "moisture");
+    const std::string tables = Temp("tables2.csv");
+    ASSERT_EQ(Run({"tables", "read", tables}, Link(meter, 1)).Status, 0);
+    ShiftMoisture(tables, 4.0);
+    calib::TCalibration shifted;
+    ASSERT_TRUE(shifted.LoadFromTextFile(tables)) << shifted.LoadMessage();
+
+    // A file as the manager saves it: the meter's settings and a collection of one table set.
+    const metersim::TGenTwoMeter factory;
+    std::string text = "[Configuration]\r\nVersion=2\r\nAppVersion=test\r\n[Registers]\r\n";
+    for (int r = 256; r <= 314; ++r)
+        text += std::to_string(r) + "=" + std::to_string(factory.Register(r)) + "\r\n";
+    text += calib::CollectionText({shifted.Image()}, nullptr);
+    const std::string file = Temp("second.cfg");
+    std::ofstream(file, std::ios::binary) << text;
+
+    const TToolRun load = Run({"load-config", file}, Link(meter, 1));
+    ASSERT_EQ(load.Status, 0) << load.Err;
+    EXPECT_NEAR(JsonNumber(Run({"read", "--json"}, Link(meter, 1)).Out, "moisture"), before + 4.0, 0.5);
+}
+
 TEST_F(ToolPtyTest, BadArgumentsAndAWrongGenerationFileAreRefusedWithOneLine) {
     SimulatedMeter first(1, 1);
     SimulatedMeter second(2, 1);
     ASSERT_TRUE(first.Ready() && second.Ready());
     const std::string before = Temp("before.cfg");
     ASSERT_EQ(Run({"save-config", before}, Link(first, 1)).Status, 0);
-    const std::string secondFile = Temp("second.cfg");
+    const std::string secondFile = Temp("wrong.cfg");
     std::ofstream(secondFile, std::ios::binary) << "[Configuration]\r\nVersion=2\r\n[Registers]\r\n261=1\r\n";
 
     const struct {

@@ -1,11 +1,14 @@
 #include <bit>
 
+#include "calib/ConfigImage2.h"
 #include "meter1/ConfigFile.h"
+#include "meter2/ConfigurationLoad.h"
 #include "platform/Errors.h"
 #include "platform/Version.h"
 #include "ziduriva/Commands.h"
 #include "ziduriva/ConfigCheck.h"
 #include "ziduriva/Session1.h"
+#include "ziduriva/Session2.h"
 
 namespace zid::cli {
 namespace {
@@ -104,6 +107,41 @@ int RunSaveConfig(TCommandContext& context) {
     return 0;
 }
 
+/// The second generation's loader: every group of the file, then the commit.
+void LoadConfig2(TCommandContext& context, TSession2& session, const std::string& file) {
+    calib::TConfigImage2 content;
+    try {
+        content = calib::ReadConfigImage2(file);
+    } catch (const std::runtime_error& error) {
+        throw TCommandError(file + ": " + error.what() + " (nothing written)");
+    }
+    if (content.RegisterKeys == 0)
+        throw TCommandError(file + ": no registers to load (nothing written)");
+    if (content.Tables.Result == 3)
+        throw TCommandError(file + ": " + content.Tables.Message + " (nothing written)");
+    if (!AwaitMeasurement(session, context.Timers, 0, PatienceMs(context.Options, 2), context.StopRequested))
+        throw TCommandError("the meter on " + session.Info().Port + " stopped answering (nothing written)");
+    std::vector<meter2::TTableImage> tables(content.Tables.Images.begin(),
+                                            content.Tables.Images.begin() + content.Tables.Count);
+    meter2::TLoadGroups groups;
+    groups.MoistureShifts = groups.Corrections = groups.Densities = true;
+    int confirmed = 0;
+    int planned = 0;
+    auto& comm = session.Comm();
+    planned = meter2::QueueConfigurationLoad(
+        comm, link::TArrayOfRegisters(content.Registers.begin(), content.Registers.end()), tables, groups,
+        [&] { ShowProgress(context, "loading the configuration", 100 * ++confirmed / planned); });
+    context.Timers.RunUntil([&] { return comm.QueueCount() == 0 || context.StopRequested(); },
+                            PatienceMs(context.Options, planned + 2));
+    if (context.StopRequested()) {
+        comm.ClearQueue();
+        throw TCommandError("loading the configuration interrupted: the meter may hold part of it");
+    }
+    if (confirmed < planned)
+        throw TCommandError("the meter confirmed " + std::to_string(confirmed) + " of " + std::to_string(planned) +
+                            " writes of the configuration");
+}
+
 int RunLoadConfig(TCommandContext& context) {
     const std::string& file = context.Options.file;
     const int fileGeneration = ConfigFileGeneration(file);
@@ -112,6 +150,11 @@ int RunLoadConfig(TCommandContext& context) {
         throw TCommandError(file + " is a " + GenerationText(fileGeneration) +
                             " configuration; the meter on " + session->Info().Port + " is " +
                             GenerationText(session->Info().Generation) + ": nothing written");
+    if (auto* session2 = dynamic_cast<TSession2*>(session.get())) {
+        LoadConfig2(context, *session2, file);
+        context.Out << "loaded " << file << " into " << session->Info().Port << std::endl;
+        return 0;
+    }
     TSession1& session1 = FirstGeneration(*session, "loading a configuration");
     // The table steps write as many points as the meter says it uses: read it first.
     if (!AwaitMeasurement(session1, context.Timers, 0, PatienceMs(context.Options, 2), context.StopRequested))
