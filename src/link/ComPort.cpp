@@ -109,6 +109,14 @@ bool TCOMPort::ReadBytes(uint8_t* buffer, size_t count) {
     return device_->IsOpen() && device_->Read(buffer, count);
 }
 
+int64_t TCOMPort::TransmitRemainingMicroseconds() const {
+    return device_->IsOpen() ? device_->TransmitRemainingMicroseconds() : 0;
+}
+
+std::unique_ptr<platform::InputWatch> TCOMPort::CreateInputWatch(platform::InputWatchService& watches) {
+    return watches.CreateWatch(*device_);
+}
+
 void TCOMPort::Purge() {
     if (device_->IsOpen())
         device_->Purge();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "link/PortSettings.h"
+#include "platform/InputWatch.h"
 #include "platform/SerialDevice.h"
 
 namespace zid::link {
@@ -29,7 +30,8 @@ public:
     /// Closes, then opens `name` for exclusive use in binary 8-bit mode; the driver keeps its rate,
     /// parity and stop bits. PortName becomes the first 10 characters of `name`, or empty on failure.
     bool Open(const std::string& name);
-    void Close();
+    /// Subclasses that wait on the line override it to forget what they waited for.
+    virtual void Close();
     /// Steps 1-5 of applying settings. Throws platform::RangeError, before anything changes, when
     /// settings.BaudRate is not an index of BaudRates.
     virtual void ApplySettings(const TPortSettings& settings);
@@ -42,6 +44,10 @@ public:
     bool ReadBytes(uint8_t* buffer, size_t count);
     /// Discards both directions' queues.
     void Purge();
+    /// How long the bytes written so far still take to leave the port (0 when closed).
+    int64_t TransmitRemainingMicroseconds() const;
+    /// A watch that tells when bytes arrive on this port's device (enable it after each open).
+    std::unique_ptr<platform::InputWatch> CreateInputWatch(platform::InputWatchService& watches);
 
     bool IsOpen() const { return isOpen_; }
     const TPortSettings& Settings() const { return settings_; }

@@ -5,40 +5,44 @@
 namespace zid::link {
 
 namespace {
-/// The answer timer's interval until settings are applied.
+/// The answer time until settings are applied.
 constexpr int kInitialAnswerTime = 100;
-/// Bytes read per answer; more stay queued in the driver (and spoil the next answer's length).
-constexpr size_t kMaxAnswerRead = 255;
 }  // namespace
 
 TMODBUS::TMODBUS(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
-                 uint8_t capacity)
+                 uint8_t capacity, platform::InputWatchService* watches)
     : TCOMPort(std::move(device)),
       capacity_(capacity),
       registers_(capacity, 0),
-      answerTimer_(timers.CreateTimer()) {
-    answerTimer_->SetEnabled(false);
-    answerTimer_->SetInterval(kInitialAnswerTime);
-    answerTimer_->SetOnTimer([this] { AnswerTimerTick(); });
+      receiver_(*this, timers, watches) {
+    receiver_.SetAnswerTime(kInitialAnswerTime);
+    receiver_.OnAnswer = [this] { AnswerReceived(); };
     // SlaveAddress is 1 in a default record already (the current settings after construction).
 }
 
-TMODBUS::TMODBUS(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity)
-    : TMODBUS(devices.CreateDevice(), timers, capacity) {}
+TMODBUS::TMODBUS(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity,
+                 platform::InputWatchService* watches)
+    : TMODBUS(devices.CreateDevice(), timers, capacity, watches) {}
 
 TMODBUS::~TMODBUS() {
-    // No tick may reach a half-destroyed object.
-    answerTimer_->SetEnabled(false);
-    answerTimer_->SetOnTimer(nullptr);
+    receiver_.OnAnswer = nullptr;
+    receiver_.Cancel();
 }
 
 void TMODBUS::ApplySettings(const TPortSettings& settings) {
     TCOMPort::ApplySettings(settings);
-    answerTimer_->SetInterval(settings.TimeOut);
+    receiver_.SetAnswerTime(settings.TimeOut);
+    receiver_.SetTakeWhenComplete(settings.AnswerWhenComplete);
+}
+
+void TMODBUS::Close() {
+    // An answer that can no longer come must not be reported as silence later.
+    receiver_.Cancel();
+    TCOMPort::Close();
 }
 
 int TMODBUS::AnswerTimeout() const {
-    return answerTimer_->Interval();
+    return receiver_.AnswerTime();
 }
 
 void TMODBUS::ReadRegisters(uint16_t start, uint16_t count) {
@@ -46,9 +50,8 @@ void TMODBUS::ReadRegisters(uint16_t start, uint16_t count) {
     startAddress_ = start;
     registerCount_ = count;
     const size_t length = BuildReadRequest(FrameBuffer(), Settings().SlaveAddress, start, count);
-    WriteBytes(FrameBuffer().data(), length);
     expectedLength_ = ReadAnswerLength(count);
-    StartAnswerTimer();
+    SendRequest(length);
 }
 
 void TMODBUS::ClearWriteList() {
@@ -72,9 +75,15 @@ void TMODBUS::WriteRegisters() {
     const size_t count = std::min<size_t>(registerCount_, registers_.size());
     const size_t length = BuildWriteRequest(FrameBuffer(), Settings().SlaveAddress, startAddress_,
                                             std::span<const uint16_t>(registers_.data(), count));
-    WriteBytes(FrameBuffer().data(), length);
     expectedLength_ = 8;
-    StartAnswerTimer();
+    SendRequest(length);
+}
+
+void TMODBUS::SendRequest(size_t length) {
+    const uint16_t expected = expectedLength_;
+    receiver_.Send(FrameBuffer().data(), length, [expected](const uint8_t* frame, size_t received) {
+        return CompleteAnswerLength(expected, frame, received);
+    });
 }
 
 uint16_t TMODBUS::GetRegister(uint16_t index) const {
@@ -83,22 +92,13 @@ uint16_t TMODBUS::GetRegister(uint16_t index) const {
     return registers_[index - startAddress_];
 }
 
-void TMODBUS::StartAnswerTimer() {
-    // A request on a closed port starts nothing: no notification follows.
-    if (IsOpen())
-        answerTimer_->SetEnabled(true);
-}
-
 void TMODBUS::StopAnswerTimer() {
-    answerTimer_->SetEnabled(false);
+    receiver_.Cancel();
 }
 
-void TMODBUS::AnswerTimerTick() {
-    StopAnswerTimer();
-    TFrameBuffer& frame = FrameBuffer();
-    const size_t length = std::min(BytesAvailable(), kMaxAnswerRead);
-    if (length > 0)
-        ReadBytes(frame.data(), length);
+void TMODBUS::AnswerReceived() {
+    const TFrameBuffer& frame = FrameBuffer();
+    const size_t length = receiver_.Received();
     const AnswerResult result = CheckAnswer(functionCode_, expectedLength_, frame.data(), length);
     switch (result.kind) {
         case AnswerResult::Kind::RegistersRead:

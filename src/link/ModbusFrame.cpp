@@ -51,6 +51,28 @@ size_t BuildWriteRequest(RtuFrame frame, uint8_t address, uint16_t start, std::s
     return length + 2;
 }
 
+size_t CompleteAnswerLength(uint16_t expectedLength, const uint8_t* frame, size_t received) {
+    constexpr size_t kExceptionLength = 5;
+    if (received >= 2 && (frame[1] & 0x80) != 0)
+        return kExceptionLength;
+    return expectedLength;
+}
+
+uint16_t ExpectedAnswerLength(const uint8_t* request, size_t length) {
+    if (length < 2)
+        return 0;
+    switch (request[1]) {
+        case 3:
+            return length >= 6 ? ReadAnswerLength(GetWord(&request[4])) : 0;
+        case 16:
+            return 8;
+        case 8:
+            return static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
+        default:
+            return 0;
+    }
+}
+
 AnswerResult CheckAnswer(uint8_t functionCode, uint16_t expectedLength, const uint8_t* frame, size_t length) {
     using Kind = AnswerResult::Kind;
     if (length == 0)

@@ -43,6 +43,14 @@ struct AnswerResult {
 /// `expectedLength`. Only exact length and CRC count; address and byte count are never checked.
 /// A function code other than 3 and 16 gives Error with kUnsupportedFunction.
 AnswerResult CheckAnswer(uint8_t functionCode, uint16_t expectedLength, const uint8_t* frame, size_t length);
+/// The length of a complete answer to the request last sent, judged from its first `received`
+/// bytes: `expectedLength`, or 5 as soon as the function byte shows an exception answer (its top
+/// bit set). A master takes the answer once this many bytes are in and the line is quiet.
+size_t CompleteAnswerLength(uint16_t expectedLength, const uint8_t* frame, size_t received);
+/// The exact length of a correct answer to `request`: 2 × count + 5 for function 3, 8 for
+/// function 16, the request's own length for function 8 (an echo); 0 when the request does not
+/// tell (too short, or another function): then only the line's silence ends the answer.
+uint16_t ExpectedAnswerLength(const uint8_t* request, size_t length);
 /// Copies the values of a good function 3 answer (high byte first from byte 3 on) into `values`,
 /// never more than the answer holds; returns how many were copied.
 size_t CopyAnswerRegisters(const uint8_t* frame, size_t length, std::span<uint16_t> values);

@@ -34,6 +34,7 @@ void WritePortSettings(platform::IniFile& ini, const std::string& section, const
     ini.WriteBool(section, "DSRSensitivity", settings.DSRSensitivity);
     ini.WriteInteger(section, "TimeOut", settings.TimeOut);
     ini.WriteInteger(section, "SlaveAddress", settings.SlaveAddress);
+    ini.WriteBool(section, "AnswerWhenComplete", settings.AnswerWhenComplete);
 }
 
 TPortSettings ReadPortSettings(const platform::IniFile& ini, const std::string& section) {
@@ -53,6 +54,8 @@ TPortSettings ReadPortSettings(const platform::IniFile& ini, const std::string& 
     s.DSRSensitivity = ini.ReadBool(section, "DSRSensitivity", s.DSRSensitivity);
     s.TimeOut = static_cast<uint16_t>(ini.ReadInteger(section, "TimeOut", s.TimeOut));
     s.SlaveAddress = byte("SlaveAddress", s.SlaveAddress);
+    // Files of older versions lack the key: on.
+    s.AnswerWhenComplete = ini.ReadBool(section, "AnswerWhenComplete", s.AnswerWhenComplete);
     return s;
 }
 

@@ -22,6 +22,9 @@ struct TPortSettings {
     bool DSRSensitivity = false;
     uint16_t TimeOut = 1000;  ///< answer time in ms; the slave port keeps its on/off switch here (1 = on)
     uint8_t SlaveAddress = 1;
+    /// Take an answer as soon as it is complete and the line quiet; off: wait the whole TimeOut,
+    /// for a meter that needs its pauses. Kept with the port's keys; not a field of the old record.
+    bool AnswerWhenComplete = true;
 
     bool operator==(const TPortSettings&) const = default;
 };

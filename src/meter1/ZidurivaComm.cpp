@@ -52,11 +52,13 @@ const CycleRow& RowOf(int step) {
 
 }  // namespace
 
-TZidurivaComm::TZidurivaComm(platform::SerialDeviceFactory& devices, platform::TimerService& timers)
-    : TZidurivaComm(devices.CreateDevice(), timers) {}
+TZidurivaComm::TZidurivaComm(platform::SerialDeviceFactory& devices, platform::TimerService& timers,
+                             platform::InputWatchService* watches)
+    : TZidurivaComm(devices.CreateDevice(), timers, watches) {}
 
-TZidurivaComm::TZidurivaComm(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers)
-    : link::TMODBUS(std::move(device), timers, kCapacity),
+TZidurivaComm::TZidurivaComm(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
+                             platform::InputWatchService* watches)
+    : link::TMODBUS(std::move(device), timers, kCapacity, watches),
       MeterImage(reg::kRegisterCount, 0),
       TargetImage(reg::kRegisterCount, 0),
       jobTimer_(timers.CreateTimer()),

@@ -28,8 +28,11 @@ public:
     static constexpr int kJobIntervalMs = 1000;
     static constexpr int kCycleSteps = 11;
 
-    TZidurivaComm(platform::SerialDeviceFactory& devices, platform::TimerService& timers);
-    TZidurivaComm(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers);
+    /// `watches` (may be null) lets the link take an answer as soon as it is complete.
+    TZidurivaComm(platform::SerialDeviceFactory& devices, platform::TimerService& timers,
+                  platform::InputWatchService* watches = nullptr);
+    TZidurivaComm(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
+                  platform::InputWatchService* watches = nullptr);
     ~TZidurivaComm() override;
 
     // ---- Images. 234 registers each, never resized (the slave port keeps a reference). ----

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/PosixSerialBaud.h"
 
@@ -255,38 +254,28 @@ int64_t PosixSerialDevice::TransmitMicroseconds(size_t bytes) const {
 bool PosixSerialDevice::Write(const uint8_t* data, size_t count) {
     if (fd_ < 0)
         return false;
-    const int64_t deadline = NowMicroseconds() + 100000 + 2 * TransmitMicroseconds(count);
+    // The driver queues a frame whole (its buffer holds several); only flow control holding the
+    // line fills it. Waiting for room would stop the UI thread, so a full queue is a failed write.
     size_t done = 0;
     while (done < count) {
         const ssize_t written = ::write(fd_, data + done, count - done);
         if (written > 0) {
             done += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
             continue;
-        }
-        if (written < 0 && errno != EAGAIN && errno != EINTR)
+        } else if (written < 0 && errno != EAGAIN) {
             return Fail(std::strerror(errno));
-        const int64_t left = deadline - NowMicroseconds();
-        if (left <= 0)
-            return Fail("write timed out (flow control holds the line?)");
-        pollfd out{fd_, POLLOUT, 0};
-        ::poll(&out, 1, static_cast<int>(left / 1000 + 1));
+        } else {
+            return Fail("the line takes no more bytes (flow control holds it?)");
+        }
     }
-    WaitUntilSent(deadline);
+    // The bytes leave one after another behind any still going out.
+    transmitEnd_ = std::max(transmitEnd_, NowMicroseconds()) + TransmitMicroseconds(count);
     return true;
 }
 
-void PosixSerialDevice::WaitUntilSent(int64_t deadlineMicroseconds) {
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return;
-        const int64_t now = NowMicroseconds();
-        if (now >= deadlineMicroseconds)
-            return;
-        const int64_t wait = std::clamp<int64_t>(TransmitMicroseconds(static_cast<size_t>(queued)), 200,
-                                                 deadlineMicroseconds - now);
-        std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    }
+int64_t PosixSerialDevice::TransmitRemainingMicroseconds() const {
+    return fd_ < 0 ? 0 : std::max<int64_t>(transmitEnd_ - NowMicroseconds(), 0);
 }
 
 size_t PosixSerialDevice::BytesAvailable(uint32_t& errorFlags) {

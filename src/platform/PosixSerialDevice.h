@@ -22,17 +22,17 @@ public:
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
     bool Configure(const SerialLineSettings& settings) override;
-    /// Writes every byte and waits (bounded by twice the transmit time plus 100 ms) until the
-    /// driver has sent them, as a synchronous Windows write does: the MODBUS answer time counts
-    /// from the end of this call.
+    /// Queues every byte in the driver and returns at once; fails when the driver's queue is full.
+    /// TransmitRemainingMicroseconds tells when the bytes will have left, computed from the rate.
     bool Write(const uint8_t* data, size_t count) override;
+    int64_t TransmitRemainingMicroseconds() const override;
     size_t BytesAvailable(uint32_t& errorFlags) override;
     bool Read(uint8_t* data, size_t count) override;
     void Purge() override;
     std::string LastError() const override { return lastError_; }
 
     /// The open file descriptor, or -1.
-    int Handle() const { return fd_; }
+    int Handle() const override { return fd_; }
 
 private:
     bool Fail(std::string reason);
@@ -40,7 +40,6 @@ private:
     void ApplyRtsToggle(bool toggle);
     bool ParityDroppedByPty(const termios& wanted) const;
     int64_t TransmitMicroseconds(size_t bytes) const;
-    void WaitUntilSent(int64_t deadlineMicroseconds);
 
     /// Driver counters at the last BytesAvailable (TIOCGICOUNT).
     struct Counters {
@@ -55,6 +54,7 @@ private:
     bool countsErrors_ = false;  ///< the driver keeps TIOCGICOUNT counters (pseudo-terminals do not)
     bool rs485Enabled_ = false;  ///< we switched the driver's RS-485 mode on for RTS toggle
     Counters counters_;
+    int64_t transmitEnd_ = 0;  ///< steady-clock microseconds when the written bytes have left
 };
 
 /// Makes PosixSerialDevice objects: the devices of the programs.

@@ -45,6 +45,11 @@ public:
     /// Discards everything queued in both directions.
     virtual void Purge() = 0;
     virtual std::string LastError() const = 0;
+    /// How long the bytes written so far still take to leave the device, in microseconds: a write
+    /// returns at once, and a wait for the answer starts when the request is out.
+    virtual int64_t TransmitRemainingMicroseconds() const { return 0; }
+    /// The descriptor an input watch waits on, or -1 when there is none (closed, or no descriptor).
+    virtual int Handle() const { return -1; }
 };
 
 /// Makes the devices of a program: the POSIX one in the programs, an in-memory line in tests.

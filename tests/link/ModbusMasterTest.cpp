@@ -199,7 +199,7 @@ TEST_F(MasterTest, AddressAndByteCountOfTheAnswerAreNotChecked) {
     EXPECT_EQ(master.GetRegister(1), 41);
 }
 
-TEST_F(MasterTest, SplitAnswerFailsAndSpoilsTheNextOne) {
+TEST_F(MasterTest, LateAnswerCostsOneRequestAndIsCounted) {
     line.HoldAnswers(true);
     Answer(test::ReadAnswer(1, Values(9, 100)));
     master.ReadRegisters(10, 9);
@@ -207,44 +207,58 @@ TEST_F(MasterTest, SplitAnswerFailsAndSpoilsTheNextOne) {
     timers.Advance(kAnswerTime);
     EXPECT_EQ(events, Events{"error 3 252"});
 
-    line.ReleaseHeld();  // the rest arrives late and stays queued
+    line.ReleaseHeld();  // the rest arrives late; the next request throws it away first
     EXPECT_EQ(line.QueuedBytes(), 13u);
     master.ReadRegisters(10, 9);
     line.ReleaseHeld();
     timers.Advance(kAnswerTime);
-    EXPECT_EQ(events, (Events{"error 3 252", "error 3 252"}));  // 13 + 23 bytes
-
-    master.ReadRegisters(10, 9);
-    line.ReleaseHeld();
-    timers.Advance(kAnswerTime);
-    EXPECT_EQ(events.back(), "read 10 9");
+    EXPECT_EQ(events, (Events{"error 3 252", "read 10 9"}));
+    EXPECT_EQ(master.DiscardedBytes(), 13u);
 }
 
 TEST_F(MasterTest, AtMost255BytesAreRead) {
-    line.SetSilent(true);
-    line.InjectBytes(Bytes(300, 0x11));
+    Answer(Bytes(300, 0x11));
     master.ReadRegisters(0, 9);
     timers.Advance(kAnswerTime);
     EXPECT_EQ(events, Events{"error 3 252"});
     EXPECT_EQ(line.QueuedBytes(), 45u);
 }
 
-TEST_F(MasterTest, ClosedPortGivesNoNotificationAtAll) {
+TEST_F(MasterTest, RequestOnAClosedPortFailsAsSilence) {
     MemoryLine closedLine;
     TMODBUS closed(closedLine, timers, 48);
-    int notifications = 0;
-    closed.OnError = [&](uint8_t, uint8_t) { ++notifications; };
-    closed.OnRegistersRead = [&](uint16_t, uint16_t) { ++notifications; };
+    Events closedEvents;
+    closed.OnError = [&](uint8_t function, uint8_t result) {
+        closedEvents.push_back("error " + std::to_string(function) + " " + std::to_string(result));
+    };
     closed.ReadRegisters(0, 9);
+    timers.Advance(closed.AnswerTimeout());
     closed.AddRegister(0, 1);
     closed.WriteRegisters();
-    timers.Advance(100 * kAnswerTime);
-    EXPECT_EQ(notifications, 0);
+    timers.Advance(closed.AnswerTimeout());
+    EXPECT_EQ(closedEvents, (Events{"error 3 251", "error 16 251"}));
     EXPECT_TRUE(closedLine.WrittenFrames().empty());
 
     // Port closed after settings were applied: the same.
     master.Close();
     master.ReadRegisters(0, 9);
+    timers.Advance(kAnswerTime);
+    EXPECT_EQ(events, Events{"error 3 251"});
+}
+
+TEST_F(MasterTest, ClosingThePortForgetsTheRequest) {
+    line.SetSilent(true);
+    master.ReadRegisters(0, 9);
+    master.Close();
+    timers.Advance(100 * kAnswerTime);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(master.Waiting());
+
+    // Reopening by settings forgets it too.
+    master.ReadRegisters(0, 9);
+    TPortSettings other = master.Settings();
+    other.PortName = "ttyUSB1";
+    master.SetSettings(other);
     timers.Advance(100 * kAnswerTime);
     EXPECT_TRUE(events.empty());
 }

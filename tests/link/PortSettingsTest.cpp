@@ -26,7 +26,20 @@ TEST(PortSettings, MissingSectionGivesTheDefaults) {
     EXPECT_FALSE(s.DSRSensitivity);
     EXPECT_EQ(s.TimeOut, 1000);
     EXPECT_EQ(s.SlaveAddress, 1);
+    EXPECT_TRUE(s.AnswerWhenComplete);
     EXPECT_EQ(s, TPortSettings{});
+}
+
+TEST(PortSettings, AnswerWhenCompleteIsOnUnlessTheFileSaysOff) {
+    // A file of an older version has no key: on.
+    EXPECT_TRUE(ReadPortSettings(IniFile::FromText("x.ini", "[P]\nTimeOut=50\n"), "P").AnswerWhenComplete);
+    EXPECT_FALSE(
+        ReadPortSettings(IniFile::FromText("x.ini", "[P]\nAnswerWhenComplete=0\n"), "P").AnswerWhenComplete);
+    IniFile ini = IniFile::FromText("x.ini", "");
+    TPortSettings off;
+    off.AnswerWhenComplete = false;
+    WritePortSettings(ini, "P", off);
+    EXPECT_FALSE(ReadPortSettings(ini, "P").AnswerWhenComplete);
 }
 
 TEST(PortSettings, RoundTripKeepsEverythingButDtrControl) {
@@ -57,9 +70,9 @@ TEST(PortSettings, KeysAreWrittenInTheSpecifiedOrder) {
     TPortSettings s;
     s.CTSControl = true;
     WritePortSettings(ini, "SlavePort", s);
-    const std::vector<std::string> expected = {"PortName",       "BaudRate",   "Parity",      "StopBits",
-                                               "RTSControl",     "DTRControl", "DSRControl",  "CTSControl",
-                                               "DSRSensitivity", "TimeOut",    "SlaveAddress"};
+    const std::vector<std::string> expected = {
+        "PortName",   "BaudRate",   "Parity",         "StopBits", "RTSControl",   "DTRControl",
+        "DSRControl", "CTSControl", "DSRSensitivity", "TimeOut",  "SlaveAddress", "AnswerWhenComplete"};
     EXPECT_EQ(ini.ReadSection("SlavePort"), expected);
     EXPECT_EQ(ini.ReadString("SlavePort", "CTSControl", ""), "1");
     EXPECT_EQ(ini.ReadString("SlavePort", "DSRControl", ""), "0");

@@ -108,6 +108,21 @@ TEST_F(PtyTest, ConfiguresParityStopBitsAndLineControls) {
     EXPECT_NE(device.LastError(), "");
 }
 
+TEST_F(PtyTest, WriteReturnsBeforeTheBytesHaveLeftAndTellsWhenTheyWill) {
+    PosixSerialDevice device;
+    ASSERT_TRUE(device.Open(name_));
+    SerialLineSettings settings;
+    settings.baudRate = 300;  // 71 bytes take 2.4 s on this wire
+    ASSERT_TRUE(device.Configure(settings));
+    EXPECT_EQ(device.TransmitRemainingMicroseconds(), 0);
+    const Bytes table(71, 0x5A);
+    ASSERT_TRUE(device.Write(table.data(), table.size()));
+    const int64_t remaining = device.TransmitRemainingMicroseconds();
+    EXPECT_GT(remaining, 1000000);  // the write did not wait for the wire
+    EXPECT_LE(remaining, 2366667);
+    EXPECT_EQ(ReadFromMaster(table.size()), table);
+}
+
 TEST_F(PtyTest, WritesAndReadsBytes) {
     PosixSerialDevice device;
     ASSERT_TRUE(device.Open(name_));

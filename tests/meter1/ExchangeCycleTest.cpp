@@ -213,13 +213,17 @@ TEST_F(ExchangeCycle, FailedSpectrumRequestIsAskedAgain) {
 TEST_F(ExchangeCycle, ClosedPortStopsTheCycleUntilRestarted) {
     comm.RestartCycle();
     Answers(3);
-    comm.Close();
-    Answers(1);  // the request outstanding at the close ends in silence, the next one goes nowhere
-    EXPECT_THAT(errors, ElementsAre(std::make_pair(3, 251)));
+    comm.Close();  // the outstanding request is forgotten: no answer time runs out for it
     const size_t seen = meter.requests.size();
     Answers(20);
     EXPECT_EQ(meter.requests.size(), seen);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+
+    // Restarted on the closed port, every request fails as silence, so windows show the fault.
+    comm.RestartCycle();
+    Answers(3);
+    EXPECT_THAT(errors, ElementsAre(std::make_pair(3, 251), std::make_pair(16, 251), std::make_pair(3, 251)));
+    EXPECT_EQ(meter.requests.size(), seen);
 
     link::TPortSettings settings = comm.Settings();
     settings.PortName = "ttyS0";

@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/VirtualTimers.h"
+
 namespace zid::testsupport {
 
 struct MemoryLine::State {
@@ -26,19 +28,88 @@ struct MemoryLine::State {
     std::deque<uint8_t> held;
     uint32_t errorFlags = 0;
     std::vector<std::vector<uint8_t>> written;
+    std::vector<Watch*> watches;
 
-    void Deliver(std::vector<uint8_t> answer) {
-        if (answer.empty() || silent)
-            return;
-        if (corruption) {
-            if (corruption->first < answer.size())
-                answer[corruption->first] ^= corruption->second;
-            corruption.reset();
-        }
-        std::deque<uint8_t>& to = hold ? held : received;
-        to.insert(to.end(), answer.begin(), answer.end());
+    platform::VirtualTimers* timers = nullptr;  ///< wire timing on, in this virtual time
+    int64_t turnaround = 0;
+    int64_t lineFreeAt = 0;  ///< when the line has carried everything sent so far
+    int64_t requestEnd = 0;  ///< when the last write's bytes are out
+
+    int64_t WireTime(size_t bytes) const {
+        const int64_t bits = 1 + 8 + (settings.parity != 0 ? 1 : 0) + (settings.stopBits != 0 ? 2 : 1);
+        const int64_t rate = std::max<uint32_t>(settings.baudRate, 1);
+        return (static_cast<int64_t>(bytes) * bits * 1000000 + rate - 1) / rate;
     }
+    void Receive(const uint8_t* bytes, size_t count);
+    /// `self` owns this state: timed bytes must not reach a line that is gone.
+    void Deliver(std::vector<uint8_t> answer, const std::shared_ptr<State>& self);
+    void NotifyWatches();
 };
+
+class MemoryLine::Watch : public platform::InputWatch {
+public:
+    Watch(std::shared_ptr<State> state, platform::SerialDevice& device)
+        : state_(std::move(state)), device_(device) {
+        state_->watches.push_back(this);
+    }
+    ~Watch() override { std::erase(state_->watches, this); }
+    void SetEnabled(bool enabled) override {
+        enabled_ = enabled;
+        if (enabled)
+            Notify();
+    }
+    bool Enabled() const override { return enabled_; }
+    void Notify() {
+        if (enabled_ && device_.IsOpen() && !state_->received.empty())
+            Ready();
+    }
+
+private:
+    std::shared_ptr<State> state_;
+    platform::SerialDevice& device_;
+    bool enabled_ = false;
+};
+
+void MemoryLine::State::NotifyWatches() {
+    // A handler may create or destroy watches: notify a copy.
+    const std::vector<Watch*> current = watches;
+    for (Watch* watch : current)
+        if (std::find(watches.begin(), watches.end(), watch) != watches.end())
+            watch->Notify();
+}
+
+void MemoryLine::State::Receive(const uint8_t* bytes, size_t count) {
+    received.insert(received.end(), bytes, bytes + count);
+    NotifyWatches();
+}
+
+void MemoryLine::State::Deliver(std::vector<uint8_t> answer, const std::shared_ptr<State>& self) {
+    if (answer.empty() || silent)
+        return;
+    if (corruption) {
+        if (corruption->first < answer.size())
+            answer[corruption->first] ^= corruption->second;
+        corruption.reset();
+    }
+    if (hold) {
+        held.insert(held.end(), answer.begin(), answer.end());
+        return;
+    }
+    if (!timers) {
+        Receive(answer.data(), answer.size());
+        return;
+    }
+    // The far end hears the request when its last byte is in, then answers byte by byte.
+    const int64_t answerStart = requestEnd + turnaround;
+    for (size_t i = 0; i < answer.size(); ++i) {
+        const uint8_t byte = answer[i];
+        timers->At(answerStart + WireTime(i + 1), [weak = std::weak_ptr<State>(self), byte] {
+            if (const std::shared_ptr<State> state = weak.lock())
+                state->Receive(&byte, 1);
+        });
+    }
+    lineFreeAt = answerStart + WireTime(answer.size());
+}
 
 class MemoryLine::Device : public platform::SerialDevice {
 public:
@@ -80,11 +151,16 @@ public:
             return false;
         std::vector<uint8_t> frame(data, data + count);
         state_->written.push_back(frame);
+        if (state_->timers) {
+            state_->requestEnd =
+                std::max(state_->lineFreeAt, state_->timers->NowMicroseconds()) + state_->WireTime(count);
+            state_->lineFreeAt = state_->requestEnd;
+        }
         // Keep the state alive: a peer may replace itself (SetPeer) while it runs.
         const std::shared_ptr<State> state = state_;
         if (state->peer) {
             const Peer peer = state->peer;
-            state->Deliver(peer(frame));
+            state->Deliver(peer(frame), state);
         }
         return true;
     }
@@ -110,6 +186,11 @@ public:
             state_->received.clear();
     }
     std::string LastError() const override { return lastError_; }
+    int64_t TransmitRemainingMicroseconds() const override {
+        if (!IsOpen() || !state_->timers)
+            return 0;
+        return std::max<int64_t>(state_->requestEnd - state_->timers->NowMicroseconds(), 0);
+    }
 
 private:
     bool Fail(std::string reason) {
@@ -128,6 +209,19 @@ MemoryLine::~MemoryLine() = default;
 
 std::unique_ptr<platform::SerialDevice> MemoryLine::CreateDevice() {
     return std::make_unique<Device>(state_);
+}
+
+std::unique_ptr<platform::InputWatch> MemoryLine::CreateWatch(platform::SerialDevice& device) {
+    return std::make_unique<Watch>(state_, device);
+}
+
+void MemoryLine::SetWireTiming(platform::VirtualTimers& timers, int64_t turnaroundMicroseconds) {
+    state_->timers = &timers;
+    state_->turnaround = turnaroundMicroseconds;
+}
+
+int64_t MemoryLine::WireMicroseconds(size_t bytes) const {
+    return state_->WireTime(bytes);
 }
 
 void MemoryLine::SetPeer(Peer peer) {
@@ -155,9 +249,10 @@ void MemoryLine::HoldAnswers(bool hold) {
 
 size_t MemoryLine::ReleaseHeld(size_t maxBytes) {
     const size_t n = std::min(maxBytes, state_->held.size());
-    state_->received.insert(state_->received.end(), state_->held.begin(),
-                            state_->held.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::vector<uint8_t> bytes(state_->held.begin(),
+                                     state_->held.begin() + static_cast<std::ptrdiff_t>(n));
     state_->held.erase(state_->held.begin(), state_->held.begin() + static_cast<std::ptrdiff_t>(n));
+    state_->Receive(bytes.data(), bytes.size());
     return n;
 }
 
@@ -166,7 +261,7 @@ void MemoryLine::CorruptNextAnswer(size_t index, uint8_t mask) {
 }
 
 void MemoryLine::InjectBytes(const std::vector<uint8_t>& bytes) {
-    state_->received.insert(state_->received.end(), bytes.begin(), bytes.end());
+    state_->Receive(bytes.data(), bytes.size());
 }
 
 void MemoryLine::InjectErrors(uint32_t flags) {

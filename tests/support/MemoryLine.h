@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputWatch.h"
 #include "platform/SerialDevice.h"
+
+namespace zid::platform {
+class VirtualTimers;
+}
 
 namespace zid::testsupport {
 
@@ -22,7 +27,12 @@ namespace zid::testsupport {
 ///
 /// One line is one cable: one device may be open on it at a time (a second open fails as
 /// "in use"). Devices share the line's state, so either may be destroyed first.
-class MemoryLine : public platform::SerialDeviceFactory {
+///
+/// The line is also the input watch service of its devices: a watch fires as bytes land in the
+/// receive queue (and when enabled while bytes wait). With SetWireTiming the line carries bytes
+/// at the rate it was configured with, in virtual time: a request leaves over its wire time, and
+/// the answer's bytes arrive one by one after it, each after its own wire time.
+class MemoryLine : public platform::SerialDeviceFactory, public platform::InputWatchService {
 public:
     using Peer = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& frame)>;
 
@@ -30,6 +40,13 @@ public:
     ~MemoryLine() override;
 
     std::unique_ptr<platform::SerialDevice> CreateDevice() override;
+    std::unique_ptr<platform::InputWatch> CreateWatch(platform::SerialDevice& device) override;
+
+    /// Bytes take wire time at the configured rate, in the virtual time of `timers` (which must
+    /// outlive the line); `turnaroundMicroseconds` pass between a request's end and its answer.
+    void SetWireTiming(platform::VirtualTimers& timers, int64_t turnaroundMicroseconds = 0);
+    /// Wire time of `bytes` at the configured rate and framing, in microseconds.
+    int64_t WireMicroseconds(size_t bytes) const;
 
     void SetPeer(Peer peer);
     /// A missing port fails to open with "no such device"; every other non-empty name opens.
@@ -68,6 +85,7 @@ public:
 private:
     struct State;
     class Device;
+    class Watch;
     std::shared_ptr<State> state_;
 };
 
