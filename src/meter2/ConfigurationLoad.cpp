@@ -38,7 +38,8 @@ int QueueConfigurationLoad(TZidurivaComm2& comm, const TArrayOfRegisters& image,
     const auto perTable = [&](bool selected, int first) {
         if (!selected || count == 0)
             return;
-        comm.WriteRegisterRange(image, static_cast<uint16_t>(first), static_cast<uint16_t>(first + count - 1), step);
+        comm.WriteRegisterRange(image, static_cast<uint16_t>(first), static_cast<uint16_t>(first + count - 1),
+                                step);
         ++steps;
     };
     perTable(groups.MoistureShifts, reg::MoistureShift(1));

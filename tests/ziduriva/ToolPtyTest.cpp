@@ -210,9 +210,11 @@ TEST_F(ToolPtyTest, AConfigurationSavedFromOneMeterMakesAnotherReadTheSame) {
     ShiftMoisture(tables, 4.0);
     const TToolRun written = Run({"tables", "write", tables}, Link(source, 1));
     ASSERT_EQ(written.Status, 0) << written.Err;
-    const double sourceMoisture = JsonNumber(Run({"read", "--json"}, Link(source, 1)).Out, "moisture");
-    const double targetBefore = JsonNumber(Run({"read", "--json"}, Link(target, 1)).Out, "moisture");
-    ASSERT_GT(sourceMoisture - targetBefore, 3.0);
+    const TToolRun sourceRead = Run({"read", "--json"}, Link(source, 1));
+    const TToolRun targetRead = Run({"read", "--json"}, Link(target, 1));
+    const double sourceMoisture = JsonNumber(sourceRead.Out, "moisture");
+    ASSERT_GT(sourceMoisture - JsonNumber(targetRead.Out, "moisture"), 3.0)
+        << sourceRead.Err << targetRead.Err;
 
     const std::string saved = Temp("source.cfg");
     const TToolRun save = Run({"save-config", saved}, Link(source, 1));

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/PollTimers.h"
+#include "platform/EventLoop.h"
 #include "ziduriva/CliOptions.h"
 #include "ziduriva/MeterSession.h"
 
@@ -20,7 +20,7 @@ public:
 /// What every command works with.
 struct TCommandContext {
     const TCliOptions& Options;
-    platform::PollTimers& Timers;
+    platform::EventLoop& Timers;
     std::ostream& Out;
     std::ostream& Err;
     bool ProgressOnTerminal = false;  ///< standard error is a terminal: show a progress line

@@ -138,8 +138,8 @@ void LoadConfig2(TCommandContext& context, TSession2& session, const std::string
         throw TCommandError("loading the configuration interrupted: the meter may hold part of it");
     }
     if (confirmed < planned)
-        throw TCommandError("the meter confirmed " + std::to_string(confirmed) + " of " + std::to_string(planned) +
-                            " writes of the configuration");
+        throw TCommandError("the meter confirmed " + std::to_string(confirmed) + " of " +
+                            std::to_string(planned) + " writes of the configuration");
 }
 
 int RunLoadConfig(TCommandContext& context) {

@@ -25,18 +25,16 @@ std::unique_ptr<TMeterSession> Connect(const TCommandContext& context) {
     std::optional<TMeterInfo> info;
     std::string problem;
     {
-        link::TMODBUS master(link::DefaultSerialDevices(), context.Timers, kProbeCapacity);
+        link::TMODBUS master(link::DefaultSerialDevices(), context.Timers, kProbeCapacity, &context.Timers);
         master.SetSettings(settings);
         if (!master.IsOpen())
             throw TCommandError("cannot open " + settings.PortName + ": " + master.LastOpenError());
-        // Bytes still on the line (the late answer to a program that closed before it came) would
-        // make the first answer look garbled: drop them, and give a garbled answer one more try.
-        master.Purge();
-        info = Identify(master, context.Timers, problem);
-        if (!info && problem != "no answer") {
-            master.Purge();
+        // A garbled answer (a late answer to a program that closed before it came, a busy line)
+        // gets two more tries; silence is silence.
+        constexpr int kTries = 3;
+        for (int attempt = 0; attempt < kTries && (attempt == 0 || problem != "no answer") && !info;
+             ++attempt)
             info = Identify(master, context.Timers, problem);
-        }
     }
     if (!info)
         throw TCommandError("no meter answers on " + settings.PortName + " at " + std::to_string(baud) +

@@ -10,7 +10,7 @@ namespace zid::cli {
 namespace {
 
 /// One read; the registers or nothing, with the reason in `problem`.
-std::optional<link::TArrayOfRegisters> ReadBlock(link::TMODBUS& master, platform::PollTimers& timers,
+std::optional<link::TArrayOfRegisters> ReadBlock(link::TMODBUS& master, platform::EventLoop& timers,
                                                  uint16_t start, uint16_t count, std::string& problem) {
     bool answered = false;
     int failure = 0;
@@ -34,8 +34,7 @@ std::optional<link::TArrayOfRegisters> ReadBlock(link::TMODBUS& master, platform
 
 }  // namespace
 
-std::optional<TMeterInfo> Identify(link::TMODBUS& master, platform::PollTimers& timers,
-                                   std::string& problem) {
+std::optional<TMeterInfo> Identify(link::TMODBUS& master, platform::EventLoop& timers, std::string& problem) {
     constexpr uint16_t kBlock = 22;  // the first generation's measurement block; the second has more
     const auto block = ReadBlock(master, timers, 0, kBlock, problem);
     if (!block)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "link/Modbus.h"
-#include "platform/PollTimers.h"
+#include "platform/EventLoop.h"
 #include "ziduriva/MeterInfo.h"
 
 /// Who answers on a port: one read of the measurement block (the firmware word is register 3 in
@@ -15,7 +15,7 @@ inline constexpr int kFirstSecondGeneration = 65;
 
 /// Asks the meter at the master's current settings. Nothing when it does not answer in time or
 /// answers with an exception; `problem` then says why ("no answer", "exception 2").
-std::optional<TMeterInfo> Identify(link::TMODBUS& master, platform::PollTimers& timers, std::string& problem);
+std::optional<TMeterInfo> Identify(link::TMODBUS& master, platform::EventLoop& timers, std::string& problem);
 
 /// The port, rate, address and answer of `info` on one line, as probe prints it.
 std::string MeterLine(const TMeterInfo& info);

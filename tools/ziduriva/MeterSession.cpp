@@ -7,7 +7,7 @@ namespace zid::cli {
 
 std::unique_ptr<TMeterSession> TMeterSession::Open(const TMeterInfo& info,
                                                    const link::TPortSettings& settings,
-                                                   platform::PollTimers& timers, std::string& problem) {
+                                                   platform::EventLoop& timers, std::string& problem) {
     if (info.Generation == 2) {
         auto session = std::make_unique<TSession2>(info, timers);
         if (!session->Open(settings, problem))
@@ -20,7 +20,7 @@ std::unique_ptr<TMeterSession> TMeterSession::Open(const TMeterInfo& info,
     return session;
 }
 
-bool AwaitMeasurement(TMeterSession& session, platform::PollTimers& timers, uint64_t after, int milliseconds,
+bool AwaitMeasurement(TMeterSession& session, platform::EventLoop& timers, uint64_t after, int milliseconds,
                       const std::function<bool()>& stop) {
     session.RequestMeasurement();
     timers.RunUntil([&] { return session.Measurements() > after || (stop && stop()); }, milliseconds);

@@ -7,7 +7,7 @@
 #include "common/StationSettings.h"
 #include "korvel/ResultsLog.h"
 #include "link/PortSettings.h"
-#include "platform/PollTimers.h"
+#include "platform/EventLoop.h"
 #include "ziduriva/MeterInfo.h"
 #include "ziduriva/Reading.h"
 
@@ -21,7 +21,7 @@ public:
     /// The session for `info`'s generation on an opened port; nothing when the port does not open
     /// (`problem` then says why).
     static std::unique_ptr<TMeterSession> Open(const TMeterInfo& info, const link::TPortSettings& settings,
-                                               platform::PollTimers& timers, std::string& problem);
+                                               platform::EventLoop& timers, std::string& problem);
 
     const TMeterInfo& Info() const { return info_; }
 
@@ -44,7 +44,7 @@ private:
 };
 
 /// Runs `timers` until `session` has a measurement newer than `after`, or the time is out.
-bool AwaitMeasurement(TMeterSession& session, platform::PollTimers& timers, uint64_t after, int milliseconds,
+bool AwaitMeasurement(TMeterSession& session, platform::EventLoop& timers, uint64_t after, int milliseconds,
                       const std::function<bool()>& stop);
 
 }  // namespace zid::cli

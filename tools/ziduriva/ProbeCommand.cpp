@@ -7,6 +7,8 @@
 namespace zid::cli {
 namespace {
 
+constexpr uint8_t kProbeCapacity = 48;
+
 std::vector<uint32_t> ProbeRates(const TCliOptions& o) {
     if (o.baud)
         return {*o.baud};
@@ -31,7 +33,7 @@ std::optional<TMeterInfo> ProbePort(TCommandContext& context, const std::string&
     const auto addresses = ProbeAddresses(o);
     for (const uint32_t rate : rates)
         BaudIndexOf(rate);  // a rate no meter takes is refused before any port is touched
-    link::TMODBUS master(link::DefaultSerialDevices(), context.Timers, 48);
+    link::TMODBUS master(link::DefaultSerialDevices(), context.Timers, kProbeCapacity, &context.Timers);
     std::string problem;
     for (const uint32_t rate : rates) {
         for (const int address : addresses) {

@@ -4,8 +4,8 @@
 
 namespace zid::cli {
 
-TSession1::TSession1(const TMeterInfo& info, platform::TimerService& timers)
-    : TMeterSession(info), comm_(link::DefaultSerialDevices(), timers) {
+TSession1::TSession1(const TMeterInfo& info, platform::EventLoop& loop)
+    : TMeterSession(info), comm_(link::DefaultSerialDevices(), loop, &loop) {
     comm_.OnMeasurement = [this] {
         measured_ = true;
         blocksRead_ |= 1;

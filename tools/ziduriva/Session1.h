@@ -1,5 +1,6 @@
 #pragma once
 #include "meter1/ZidurivaComm.h"
+#include "platform/EventLoop.h"
 #include "ziduriva/MeterSession.h"
 
 namespace zid::cli {
@@ -8,7 +9,7 @@ namespace zid::cli {
 /// complete when the configuration block (kHz pairs, 0.1 K) follows a measurement block.
 class TSession1 : public TMeterSession {
 public:
-    TSession1(const TMeterInfo& info, platform::TimerService& timers);
+    TSession1(const TMeterInfo& info, platform::EventLoop& loop);
     bool Open(const link::TPortSettings& settings, std::string& problem);
 
     void RequestMeasurement() override {}

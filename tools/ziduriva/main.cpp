@@ -7,8 +7,8 @@
 
 #include "platform/Convert.h"
 #include "platform/Errors.h"
+#include "platform/EventLoop.h"
 #include "platform/LocaleFormats.h"
-#include "platform/PollTimers.h"
 #include "platform/Version.h"
 #include "ziduriva/Commands.h"
 #include "ziduriva/SystemLocale.h"
@@ -16,7 +16,7 @@
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-zid::platform::PollTimers* loop = nullptr;
+zid::platform::EventLoop* loop = nullptr;
 
 void OnStopSignal(int signal) {
     stopSignal = signal;
@@ -38,7 +38,7 @@ int Run(const zid::cli::TCliOptions& options) {
     };
     zid::platform::SetCurrentLocale(options.systemLocale ? zid::cli::SystemLocaleFormats()
                                                          : zid::cli::PlainLocaleFormats());
-    zid::platform::PollTimers timers;
+    zid::platform::EventLoop timers;
     loop = &timers;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;

@@ -1,4 +1,4 @@
-#include "platform/PollTimers.h"
+#include "platform/EventLoop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,12 +9,12 @@
 
 namespace zid::platform {
 
-class PollTimers::PollTimer : public Timer {
+class EventLoop::LoopTimer : public Timer {
 public:
-    PollTimer(PollTimers& owner, uint64_t order) : owner_(&owner), order_(order) {
+    LoopTimer(EventLoop& owner, uint64_t order) : owner_(&owner), order_(order) {
         owner_->timers_.push_back(this);
     }
-    ~PollTimer() override {
+    ~LoopTimer() override {
         if (owner_)
             std::erase(owner_->timers_, this);
     }
@@ -31,7 +31,7 @@ public:
     }
     bool Enabled() const override { return enabled_; }
 
-    bool Before(const PollTimer& other) const {
+    bool Before(const LoopTimer& other) const {
         return due_ != other.due_ ? due_ < other.due_ : order_ < other.order_;
     }
     Clock::time_point Due() const { return due_; }
@@ -44,14 +44,37 @@ public:
     }
 
 private:
-    PollTimers* owner_;
+    EventLoop* owner_;
     uint64_t order_;
     int interval_ = 1000;
     bool enabled_ = false;
     Clock::time_point due_{};
 };
 
-PollTimers::PollTimers() {
+class EventLoop::LoopWatch : public InputWatch {
+public:
+    LoopWatch(EventLoop& owner, SerialDevice& device) : owner_(&owner), device_(device) {
+        owner_->watches_.push_back(this);
+    }
+    ~LoopWatch() override {
+        if (owner_)
+            std::erase(owner_->watches_, this);
+    }
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    bool Enabled() const override { return enabled_; }
+
+    /// The descriptor to watch now: the device's, which changes when it is reopened.
+    int Handle() const { return enabled_ ? device_.Handle() : -1; }
+    void Detach() { owner_ = nullptr; }
+    void Tell() { Ready(); }
+
+private:
+    EventLoop* owner_;
+    SerialDevice& device_;
+    bool enabled_ = false;
+};
+
+EventLoop::EventLoop() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         wakeRead_ = fds[0];
@@ -59,56 +82,81 @@ PollTimers::PollTimers() {
     }
 }
 
-PollTimers::~PollTimers() {
-    for (PollTimer* timer : timers_)
+EventLoop::~EventLoop() {
+    for (LoopTimer* timer : timers_)
         timer->Detach();
+    for (LoopWatch* watch : watches_)
+        watch->Detach();
     if (wakeRead_ >= 0)
         close(wakeRead_);
     if (wakeWrite_ >= 0)
         close(wakeWrite_);
 }
 
-std::unique_ptr<Timer> PollTimers::CreateTimer() {
-    return std::make_unique<PollTimer>(*this, nextOrder_++);
+std::unique_ptr<Timer> EventLoop::CreateTimer() {
+    return std::make_unique<LoopTimer>(*this, nextOrder_++);
 }
 
-void PollTimers::Wake() {
+std::unique_ptr<InputWatch> EventLoop::CreateWatch(SerialDevice& device) {
+    return std::make_unique<LoopWatch>(*this, device);
+}
+
+void EventLoop::Wake() {
     if (wakeWrite_ >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);  // a full pipe wakes anyway
     }
 }
 
-PollTimers::PollTimer* PollTimers::NextDue() const {
-    PollTimer* next = nullptr;
-    for (PollTimer* timer : timers_)
+EventLoop::LoopTimer* EventLoop::NextDue() const {
+    LoopTimer* next = nullptr;
+    for (LoopTimer* timer : timers_)
         if (timer->Enabled() && (!next || timer->Before(*next)))
             next = timer;
     return next;
 }
 
-void PollTimers::DrainWakes() {
+void EventLoop::DrainWakes() {
     char buffer[64];
     while (wakeRead_ >= 0 && read(wakeRead_, buffer, sizeof buffer) > 0) {
     }
 }
 
-void PollTimers::WaitUntil(Clock::time_point wake) {
+void EventLoop::WaitUntil(Clock::time_point wake) {
+    std::vector<pollfd> fds{{wakeRead_, POLLIN, 0}};
+    std::vector<LoopWatch*> polled;
+    for (LoopWatch* watch : watches_) {
+        if (const int handle = watch->Handle(); handle >= 0) {
+            fds.push_back({handle, POLLIN, 0});
+            polled.push_back(watch);
+        }
+    }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
-    pollfd wakeFd{wakeRead_, POLLIN, 0};
     // A signal that arrives during poll() ends it with EINTR: the caller looks at done() again.
-    poll(&wakeFd, wakeRead_ >= 0 ? 1 : 0, static_cast<int>(std::clamp<int64_t>(left, 0, 1000)));
+    const int ready = poll(fds.data(), fds.size(), static_cast<int>(std::clamp<int64_t>(left, 0, 1000)));
     DrainWakes();
+    if (ready <= 0)
+        return;
+    for (size_t i = 0; i < polled.size(); ++i) {
+        const short events = fds[i + 1].revents;
+        // The watch may have been disabled or destroyed by a handler told before it.
+        if (std::find(watches_.begin(), watches_.end(), polled[i]) == watches_.end() || !polled[i]->Enabled())
+            continue;
+        if (events & POLLNVAL)
+            polled[i]->SetEnabled(false);  // closed under us; the owner enables it after reopening
+        else if (events & (POLLIN | POLLHUP | POLLERR))
+            polled[i]->Tell();  // a hang-up too: the reader finds nothing and stops watching
+    }
 }
 
-bool PollTimers::RunUntil(const std::function<bool()>& done, int milliseconds) {
+bool EventLoop::RunUntil(const std::function<bool()>& done, int milliseconds) {
     const bool limited = milliseconds >= 0;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
     while (!done()) {
         const Clock::time_point now = Clock::now();
         if (limited && now >= end)
             return false;
-        PollTimer* next = NextDue();
+        LoopTimer* next = NextDue();
         if (next && next->Due() <= now) {
             next->FireDue();
             continue;
@@ -121,7 +169,7 @@ bool PollTimers::RunUntil(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
-void PollTimers::RunFor(int milliseconds) {
+void EventLoop::RunFor(int milliseconds) {
     RunUntil([] { return false; }, milliseconds);
 }
 
