@@ -49,6 +49,12 @@ int AnswerTimeFor(uint32_t baud) {
     return std::max(proposed, 100);
 }
 
+int AnswerTimeMs(const TCliOptions& options) {
+    constexpr uint32_t kDefaultBaud = 9600;
+    return options.answerTimeMs > 0 ? options.answerTimeMs
+                                    : AnswerTimeFor(options.baud.value_or(kDefaultBaud));
+}
+
 link::TPortSettings PortSettingsFor(const TCliOptions& options, const std::string& port, uint32_t baud,
                                     int address) {
     link::TPortSettings settings;

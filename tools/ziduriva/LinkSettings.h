@@ -22,6 +22,9 @@ uint8_t BaudIndexOf(uint32_t baud);
 /// has time, and a busy machine or a USB adapter's latency must not read as silence.
 int AnswerTimeFor(uint32_t baud);
 
+/// The answer time the options ask for: --answer-time, or by --baud (9600 when not given).
+int AnswerTimeMs(const TCliOptions& options);
+
 /// The port record of the options for one port, rate and address.
 link::TPortSettings PortSettingsFor(const TCliOptions& options, const std::string& port, uint32_t baud,
                                     int address);

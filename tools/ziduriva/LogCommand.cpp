@@ -6,6 +6,7 @@
 #include "korvel/ResultsLog.h"
 #include "platform/Errors.h"
 #include "ziduriva/Commands.h"
+#include "ziduriva/LinkSettings.h"
 #include "ziduriva/LogBook.h"
 
 namespace zid::cli {
@@ -72,7 +73,8 @@ int RunLog(TCommandContext& context) {
             }
         }
         if (session &&
-            AwaitMeasurement(*session, context.Timers, lastCount, PatienceMs(o, 2), context.StopRequested)) {
+            AwaitMeasurement(*session, context.Timers, lastCount,
+                             session->MeasurementPatienceMs(AnswerTimeMs(o)), context.StopRequested)) {
             lastCount = session->Measurements();
             const korvel::TLogStamp stamp{
                 book.Written(),

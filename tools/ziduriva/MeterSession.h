@@ -33,6 +33,9 @@ public:
     /// The record of the results log for the current values, or nothing while they are unknown.
     virtual std::optional<std::string> LogRecord(const common::TLogParams& columns,
                                                  const korvel::TLogStamp& stamp) const = 0;
+    /// How long a fresh measurement may take at an answer time of `answerTimeMs` when the meter
+    /// answers: the longest wait before a missing one counts as a gap.
+    virtual int MeasurementPatienceMs(int answerTimeMs) const = 0;
     /// Link failures since the session began.
     virtual uint64_t Failures() const = 0;
 

@@ -18,6 +18,10 @@ public:
     std::optional<std::string> LogRecord(const common::TLogParams& columns,
                                          const korvel::TLogStamp& stamp) const override;
     uint64_t Failures() const override { return failures_; }
+    /// Two rounds of the exchange cycle: one begun when asked, one to carry a whole measurement.
+    int MeasurementPatienceMs(int answerTimeMs) const override {
+        return 2 * meter1::TZidurivaComm::kCycleSteps * answerTimeMs + kSlackMs;
+    }
 
     meter1::TZidurivaComm& Comm() { return comm_; }
     /// Calibration tables read so far, one bit per table 1..4.
@@ -31,6 +35,7 @@ public:
 
 private:
     static constexpr unsigned kAllBlocks = 0xF;
+    static constexpr int kSlackMs = 500;
     meter1::TZidurivaComm comm_;
     uint64_t measurements_ = 0;
     uint64_t failures_ = 0;

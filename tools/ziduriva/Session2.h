@@ -17,10 +17,16 @@ public:
     std::optional<std::string> LogRecord(const common::TLogParams& columns,
                                          const korvel::TLogStamp& stamp) const override;
     uint64_t Failures() const override { return failures_; }
+    /// The setup block and the measurement block, each with its three tries.
+    int MeasurementPatienceMs(int answerTimeMs) const override {
+        return 2 * meter2::TZidurivaComm2::kTries * (answerTimeMs + meter2::TZidurivaComm2::kQueueInterval) +
+               kSlackMs;
+    }
 
     meter2::TZidurivaComm2& Comm() { return comm_; }
 
 private:
+    static constexpr int kSlackMs = 500;
     meter2::TZidurivaComm2 comm_;
     uint64_t measurements_ = 0;
     uint64_t failures_ = 0;
