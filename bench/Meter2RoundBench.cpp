@@ -1,11 +1,10 @@
 // One polling round of the manager (seven requests) against the simulated second-generation
-// meter over an in-memory line that delivers every byte at the time a wire at 115200 baud would,
-// in virtual time. Reported: simulated milliseconds per round against the round's wire time.
+// meter over the in-memory line, which carries every byte at 115200 baud in virtual time.
+// Reported: simulated milliseconds per round against the round's wire time, with the setting
+// "answer as soon as complete" on and off.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
-
+#include "link/LineTiming.h"
 #include "link/PortSettings.h"
 #include "meter-sim/GenTwoMeter.h"
 #include "meter2/ZidurivaComm2.h"
@@ -16,22 +15,19 @@ using namespace zid;
 
 namespace {
 
-constexpr double kBaud = 115200;
-constexpr double kBitsPerByte = 11;  // start, 8 data, parity or second stop, stop: the worst case
-constexpr double kByteMs = kBitsPerByte * 1000 / kBaud;
-constexpr double kTurnaroundMs = 2;
+constexpr int64_t kTurnaroundMicroseconds = 2000;
+constexpr uint32_t kBaud = 115200;
 
-/// The line with wire timing: a request has crossed the wire after its bytes' time, the meter
-/// turns round, and its reply arrives byte by byte at the line rate.
-class TimedLink {
+class SimulatedLink {
 public:
-    TimedLink() {
+    explicit SimulatedLink(bool whenComplete) {
         sim.SetDrift(false);
-        line.HoldAnswers(true);
+        line.SetWireTiming(timers, kTurnaroundMicroseconds);
         link::TPortSettings settings;
         settings.PortName = "ttyS0";
-        settings.BaudRate = 11;
+        settings.BaudRate = 11;  // 115200
         settings.TimeOut = 500;
+        settings.AnswerWhenComplete = whenComplete;
         comm.SetSettings(settings);
         comm.OnRegistersRead = [this](uint16_t, uint16_t) { ++completed; };
         comm.OnSpectrumChunk = [this](uint16_t, uint16_t, uint8_t) { ++completed; };
@@ -40,29 +36,10 @@ public:
         comm.Start();
     }
 
-    /// One millisecond of virtual time on the line, the meter and the protocol object.
-    void Step() {
-        const size_t written = line.WrittenFrames().size();
-        if (written > seenFrames_) {
-            const size_t requestBytes = line.WrittenFrames().back().size();
-            replyStart_ = now_ + requestBytes * kByteMs + kTurnaroundMs;
-            released_ = 0;
-            seenFrames_ = written;
-        }
-        ++now_;
-        if (line.HeldBytes() > 0 && now_ >= replyStart_) {
-            const auto due = static_cast<size_t>(std::floor((now_ - replyStart_) / kByteMs)) + 1;
-            if (due > released_)
-                released_ += line.ReleaseHeld(due - released_);
-        }
-        timers.Advance(1);
-        sim.Advance(1);
-    }
-
     /// The manager's round of seven requests; returns its simulated milliseconds.
-    double Round() {
+    int64_t Round() {
         completed = 0;
-        const double start = now_;
+        const int64_t start = timers.Now();
         comm.ReadMeasurements();
         comm.ReadTableChecksums();
         comm.ReadSetup();
@@ -71,16 +48,19 @@ public:
         comm.RequestTable(table_);
         table_ = table_ % 2 + 1;
         comm.RequestSpectrumChunk();
-        while (completed < 7)
-            Step();
-        return now_ - start;
+        while (completed < 7) {
+            timers.Advance(1);
+            sim.Advance(1);
+        }
+        return timers.Now() - start;
     }
 
-    size_t WireBytes() const {
-        size_t bytes = 0;
+    /// Every byte of the rounds so far, both ways, as 11-bit characters on the wire.
+    double WireMilliseconds() const {
+        size_t bytes = replyBytes;
         for (const auto& frame : line.WrittenFrames())
             bytes += frame.size();
-        return bytes + replyBytes;
+        return static_cast<double>(link::WireMicroseconds(bytes, kBaud, 11)) / 1000;
     }
 
     platform::VirtualTimers timers;
@@ -91,30 +71,27 @@ public:
         replyBytes += reply.size();
         return reply;
     }};
-    meter2::TZidurivaComm2 comm{line, timers};
+    meter2::TZidurivaComm2 comm{line, timers, &line};
     int completed = 0;
 
 private:
-    double now_ = 0;
-    double replyStart_ = 0;
-    size_t released_ = 0;
-    size_t seenFrames_ = 0;
     int table_ = 1;
 };
 
 void BM_PollingRound115200(benchmark::State& state) {
-    TimedLink link;
+    SimulatedLink link(state.range(0) != 0);
     double simulated = 0;
     int rounds = 0;
     for (auto _ : state) {
-        simulated += link.Round();
+        simulated += static_cast<double>(link.Round());
         ++rounds;
     }
-    const double wire = static_cast<double>(link.WireBytes()) * kByteMs;
+    const double wire = link.WireMilliseconds();
     state.counters["sim_ms_per_round"] = simulated / rounds;
     state.counters["wire_ms_per_round"] = wire / rounds;
     state.counters["sim_over_wire"] = simulated / wire;
+    state.SetLabel(state.range(0) != 0 ? "answer when complete" : "40 ms polls, 50 ms ticks");
 }
-BENCHMARK(BM_PollingRound115200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollingRound115200)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Arbitrary bytes as the reply to a queued request of the second-generation protocol. Input:
 // byte 0 picks the request (bits 0..2), whether the right CRC is appended so that the checks
-// behind it are reached (bit 3) and whether the reply arrives in two parts a poll apart (bit 4);
-// the rest is what arrives.
+// behind it are reached (bit 3), whether the reply arrives in two parts a poll apart (bit 4) and
+// whether replies are taken as soon as complete (bit 5); the rest is what arrives.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::VirtualTimers timers;
     testsupport::MemoryLine line;
     line.SetSilent(true);
-    meter2::TZidurivaComm2 comm(line, timers);
+    meter2::TZidurivaComm2 comm(line, timers, (data[0] & 32) ? &line : nullptr);
     int notifications = 0;
     const TPick pick = Queue(comm, choice, [&](int, int) { ++notifications; });
 

@@ -64,5 +64,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     for (uint16_t i = 0; i < 300; ++i)
         (void)master.GetRegister(static_cast<uint16_t>(i * 257));
+
+    // Taken as soon as complete: the answer arrives byte by byte at 115200 baud and an input
+    // watch reports each byte; still exactly one notification, and nothing read past the buffer.
+    platform::VirtualTimers lineTimers;
+    testsupport::MemoryLine timedLine([&answer](const std::vector<uint8_t>&) { return answer; });
+    timedLine.SetWireTiming(lineTimers);
+    link::TMODBUS watching(timedLine, lineTimers, 48, &timedLine);
+    int answers = 0;
+    watching.OnError = [&](uint8_t, uint8_t) { ++answers; };
+    watching.OnRegistersRead = [&](uint16_t, uint16_t) { ++answers; };
+    watching.OnRegistersWritten = [&](uint16_t, uint16_t) { ++answers; };
+    settings.BaudRate = 11;
+    watching.SetSettings(settings);
+    if (write) {
+        watching.AddRegister(100, 1);
+        watching.WriteRegisters();
+    } else {
+        watching.ReadRegisters(100, count);
+    }
+    lineTimers.Advance(40);  // past the 10 ms answer time, however long the answer goes on
+    if (answers != 1)
+        abort();
     return 0;
 }

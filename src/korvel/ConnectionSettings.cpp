@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "meter1/AnswerTime.h"
 #include "meter1/MeterCommands.h"
 #include "meter1/RegisterMap.h"
 
@@ -12,12 +13,9 @@ int BaudListItem(uint8_t baudIndex) {
 }
 
 int ProposedTimeOut(int baudIndex, int currentTimeOut) {
-    // Index 3 (2400 baud) to 11 (115200 baud).
-    constexpr std::array<int, 9> kProposed = {800, 400, 200, 140, 100, 50, 50, 33, 10};
-    const int position = baudIndex - 3;
-    if (position < 0 || position >= static_cast<int>(kProposed.size()))
+    if (baudIndex < 0 || baudIndex >= kDialogBaudRates)
         return currentTimeOut;
-    return kProposed[static_cast<size_t>(position)];
+    return meter1::ProposedAnswerTime(baudIndex);
 }
 
 uint8_t MeterBaudCode(int baudIndex, bool oneStopBit) {

@@ -14,8 +14,9 @@ inline constexpr int kDialogBaudRates = 12;
 /// The list item of a rate index; -1 (no item) for the faster rates the lists do not offer.
 int BaudListItem(uint8_t baudIndex);
 
-/// The answer time proposed for a rate index: a reply of some 50 registers must have crossed the
-/// line (800 ms at 2400 baud down to 10 ms at 115200). Below 2400 baud the user's value stays.
+/// The answer time proposed for a rate index of the lists: the cycle's longest exchange must have
+/// crossed the line, with a margin (meter1::ProposedAnswerTime: 150 ms at 9600 baud, 40 ms at
+/// 115200). For an index the lists do not offer the user's value stays.
 int ProposedTimeOut(int baudIndex, int currentTimeOut);
 
 /// The parameter of the meter's baud command: the index, plus the one-stop-bit flag.

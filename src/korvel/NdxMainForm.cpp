@@ -52,7 +52,7 @@ std::span<const uint16_t> SpectrumValues(const meter1::TSpectrumImage& image) {
 TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName("NdxMainForm");
-    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers);
+    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers, context_.Watches);
     BindMeterEvents();
     // The slave port answers from the protocol object's own meter image, so a second master reads
     // exactly what the station last read.
@@ -60,6 +60,9 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
                                                   meter1::reg::kRegisterCount);
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
+    linkPanelTimer_ = context_.Timers.CreateTimer();
+    linkPanelTimer_->SetInterval(kLinkPanelIntervalMs);
+    linkPanelTimer_->SetOnTimer([this] { ShowPendingConnection(); });
     scanTimer_ = context_.Timers.CreateTimer();
     scanTimer_->SetInterval(1000);
     scanTimer_->SetOnTimer([this] { ScanTimerTick(); });
@@ -268,14 +271,17 @@ void TNdxMainForm::SetMode(bool receive) {
     actions_->AAnalyse->setChecked(!receive);
     panel_->SetScanRangeEnabled(receive);
     if (!receive) {
+        linkPanelPending_ = false;  // a link text still to show belongs to the receive mode
         for (int panel :
              {TNdxStatusBar::SparePanel, TNdxStatusBar::ErrorPanel, TNdxStatusBar::ConnectionPanel})
             statusBar_->Clear(panel);
         slave_->Stop();
         slave_->Close();
-        // Closed first, so that the cycle restart of leaving the fast stream sends nothing.
+        // Closed first, so that the cycle restart of leaving the fast stream sends nothing; its
+        // request would fail as silence on the closed port, so it is forgotten as well.
         comm_->Close();
         EndFastSpectrum();
+        comm_->StopAnswerTimer();
         statusBar_->SetText(TNdxStatusBar::PortPanel, FromStd(cfg_.Port.PortName));
         statusBar_->SetText(TNdxStatusBar::BaudPanel, FromStd(ClosedText(cfg_.Language)));
         return;

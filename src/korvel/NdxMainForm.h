@@ -135,6 +135,8 @@ private:
     void StreamPacket();
     void ConnectionOk();
     void ConnectionError(int functionCode, int resultCode);
+    void ShowConnection(const std::string& text);
+    static constexpr int kLinkPanelIntervalMs = 100;
     void AddMessage(const std::string& text);
     void Progress(int percent);
     void RejectFirmware();
@@ -183,6 +185,12 @@ private:
     std::unique_ptr<TStationLogger> logger_;
     std::unique_ptr<TLoggingControls> logging_;
     std::unique_ptr<platform::Timer> scanTimer_;
+    /// The link panel changes with every answer (its cycle step), up to some 160 times a second
+    /// at 115200 baud; it is shown at most every kLinkPanelIntervalMs, the latest text first.
+    std::unique_ptr<platform::Timer> linkPanelTimer_;
+    std::string linkPanelText_;
+    bool linkPanelPending_ = false;
+    void ShowPendingConnection();
     common::RecentFilesMenu* recentMenu_ = nullptr;
     common::TranslatedTexts texts_;
     TStationActions* actions_ = nullptr;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/DescriptMenager.h"
+#include "common/LinkTexts.h"
 #include "korvel/BottomPanel.h"
 #include "korvel/BoundsSetupForm.h"
 #include "korvel/CurrSetupForm.h"
@@ -141,13 +142,34 @@ void TNdxMainForm::StreamPacket() {
 }
 
 void TNdxMainForm::ConnectionOk() {
-    statusBar_->SetText(TNdxStatusBar::ConnectionPanel,
-                        FromStd(ConnectionOkText(comm_->CycleStep(), cfg_.Language)));
+    ShowConnection(ConnectionOkText(comm_->CycleStep(), cfg_.Language));
 }
 
 void TNdxMainForm::ConnectionError(int functionCode, int resultCode) {
-    statusBar_->SetText(TNdxStatusBar::ConnectionPanel, FromStd(NoConnectionText(resultCode, cfg_.Language)));
+    ShowConnection(NoConnectionText(resultCode, cfg_.Language));
     AddMessage(ConnectionErrorLine(functionCode, resultCode, cfg_.Language));
+}
+
+void TNdxMainForm::ShowConnection(const std::string& text) {
+    linkPanelText_ = text;
+    linkPanelPending_ = true;
+    // The first change shows at once; those within the interval after it, together at its end.
+    if (!linkPanelTimer_->Enabled()) {
+        ShowPendingConnection();
+        linkPanelTimer_->SetEnabled(true);
+    }
+}
+
+void TNdxMainForm::ShowPendingConnection() {
+    if (!linkPanelPending_) {
+        linkPanelTimer_->SetEnabled(false);
+        return;
+    }
+    linkPanelPending_ = false;
+    // Late answers the link threw away tell of a line too slow for its answer time.
+    statusBar_->SetText(
+        TNdxStatusBar::ConnectionPanel, FromStd(linkPanelText_),
+        FromStd(common::LinkPanelHint(linkPanelText_, comm_->DiscardedBytes(), cfg_.Language)));
 }
 
 void TNdxMainForm::AddMessage(const std::string& text) {

@@ -23,11 +23,17 @@ TNdxStatusBar::TNdxStatusBar(QWidget* parent) : QStatusBar(parent) {
     }
 }
 
-void TNdxStatusBar::SetText(int panel, const QString& text) {
+void TNdxStatusBar::SetText(int panel, const QString& text, const QString& hint) {
     if (panel < 0 || panel >= kPanelCount)
         return;
     panels_[panel]->setText(text);
-    panels_[panel]->setToolTip(text);
+    panels_[panel]->setToolTip(hint.isEmpty() ? text : hint);
+}
+
+QString TNdxStatusBar::Hint(int panel) const {
+    if (panel < 0 || panel >= kPanelCount)
+        return {};
+    return panels_[panel]->toolTip();
 }
 
 QString TNdxStatusBar::Text(int panel) const {

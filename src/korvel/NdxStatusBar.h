@@ -30,8 +30,10 @@ public:
 
     explicit TNdxStatusBar(QWidget* parent = nullptr);
 
-    void SetText(int panel, const QString& text);
+    /// The tool tip repeats the text unless a `hint` is given.
+    void SetText(int panel, const QString& text, const QString& hint = {});
     QString Text(int panel) const;
+    QString Hint(int panel) const;
     void Clear(int panel) { SetText(panel, {}); }
     void ClearAll();
 

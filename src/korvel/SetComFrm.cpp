@@ -1,5 +1,6 @@
 #include "korvel/SetComFrm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,10 +10,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/LinkTexts.h"
+#include "common/NumberText.h"
 #include "common/StationSettings.h"
 #include "korvel/ConnectionSettings.h"
 #include "korvel/StationReadouts.h"
 #include "link/PortSettings.h"
+#include "meter1/AnswerTime.h"
 #include "meter1/ZidurivaComm.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -134,6 +138,10 @@ QWidget* TSetComFrm::BuildCurrentGroup(QWidget* page) {
     tmOut_->setObjectName("TmOut");
     tmOut_->setRange(kMinTimeOut, kMaxTimeOut);
     tmOut_->setSingleStep(kTimeOutStep);
+    wireTime_ = new QLabel(group);
+    wireTime_->setObjectName("WireTime");
+    answerWhenComplete_ = new QCheckBox(group);
+    answerWhenComplete_->setObjectName("AnswerWhenComplete");
     curAdr_ = new QSpinBox(group);
     curAdr_->setObjectName("CurAdr");
     curAdr_->setRange(1, kMaxMeterAddress);
@@ -148,9 +156,11 @@ QWidget* TSetComFrm::BuildCurrentGroup(QWidget* page) {
     grid->addWidget(stopBitBox_, 1, 2);
     grid->addWidget(Label(kTimeOut, group), 2, 0);
     grid->addWidget(tmOut_, 2, 1);
-    grid->addWidget(Label(kAddress, group), 3, 0);
-    grid->addWidget(curAdr_, 3, 1);
-    grid->addWidget(apply, 3, 2);
+    grid->addWidget(wireTime_, 2, 2);
+    grid->addWidget(answerWhenComplete_, 3, 0, 1, 3);
+    grid->addWidget(Label(kAddress, group), 4, 0);
+    grid->addWidget(curAdr_, 4, 1);
+    grid->addWidget(apply, 4, 2);
     return group;
 }
 
@@ -182,6 +192,19 @@ QWidget* TSetComFrm::BuildNewGroup(QWidget* page) {
 void TSetComFrm::ApplyLanguage(int language) {
     language_ = language;
     texts_.Apply(language);
+    answerWhenComplete_->setText(
+        QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
+    ShowWireTime(speedBox_->currentIndex());
+}
+
+void TSetComFrm::ShowWireTime(int index) {
+    if (index < 0) {
+        wireTime_->clear();
+        return;
+    }
+    const double ms = static_cast<double>(meter1::LongestExchangeMicroseconds(index)) / 1000.0;
+    wireTime_->setText(QString::fromStdString(common::LinkTextOf(common::LinkText::WireTime, language_))
+                           .arg(QString::fromStdString(common::FixedText(ms, 5, 1))));
 }
 
 std::string TSetComFrm::TypedPortName(const QComboBox* box) {
@@ -211,6 +234,8 @@ void TSetComFrm::ShowMainPort() {
     curAdr_->setValue(port.SlaveAddress);
     newAdr_->setValue(port.SlaveAddress);
     tmOut_->setValue(port.TimeOut);
+    answerWhenComplete_->setChecked(port.AnswerWhenComplete);
+    ShowWireTime(speedBox_->currentIndex());
     // Meters with firmware 1..33 keep their stop bits whatever they are told.
     const bool changeable = StopBitsChangeable(comm_.MeterImage);
     stopBitBox_->setEnabled(changeable);
@@ -226,11 +251,13 @@ void TSetComFrm::CentreOnOwner() {
 
 void TSetComFrm::SpeedChosen(int index) {
     tmOut_->setValue(ProposedTimeOut(index, tmOut_->value()));
+    ShowWireTime(index);
 }
 
 void TSetComFrm::ApplyClick() {
     link::TPortSettings& port = cfg_.Port;
     port.TimeOut = static_cast<uint16_t>(tmOut_->value());
+    port.AnswerWhenComplete = answerWhenComplete_->isChecked();
     port.PortName = TypedPortName(portBox_);
     // A rate or stop bit the lists do not offer (from the settings file) stays as it is.
     if (speedBox_->currentIndex() >= 0)
@@ -273,6 +300,7 @@ void TSetComFrm::FollowMeter() {
     if (followBaud_ && index >= 0) {
         speedBox_->setCurrentIndex(index);
         tmOut_->setValue(ProposedTimeOut(index, tmOut_->value()));
+        ShowWireTime(speedBox_->currentIndex());
         port.BaudRate = static_cast<uint8_t>(index);
         port.StopBits = StopBitsOfItem(newBitBox_->currentIndex());
         stopBitBox_->setCurrentIndex(newBitBox_->currentIndex());

@@ -66,6 +66,8 @@ private:
     QComboBox* StopBitBox(const char* name, QWidget* parent);
     QPushButton* ApplyButton(const char* name, QWidget* parent);
     QLabel* Label(int entry, QWidget* parent);
+    /// The wire time of the cycle's longest exchange at rate `index` beside the answer time.
+    void ShowWireTime(int index);
     /// The port name typed or chosen, cut to the record's 10 characters.
     static std::string TypedPortName(const QComboBox* box);
 
@@ -98,6 +100,8 @@ private:
     QComboBox* speedBox_ = nullptr;
     QComboBox* stopBitBox_ = nullptr;
     QSpinBox* tmOut_ = nullptr;
+    QLabel* wireTime_ = nullptr;  ///< the longest exchange's wire time at the chosen rate
+    QCheckBox* answerWhenComplete_ = nullptr;
     QSpinBox* curAdr_ = nullptr;
     QComboBox* newBaud_ = nullptr;
     QComboBox* newBitBox_ = nullptr;

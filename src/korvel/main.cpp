@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtInputWatchService.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/QtTimerService.h"
 #include "platform/Version.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     const QString file = ParseCommandLine(argc, argv);
     zid::platform::Application application(argc, argv, "Korvel");
     zid::platform::QtTimerService timers;
+    zid::platform::QtInputWatchService watches;
     zid::platform::QtDialogs dialogs;
     zid::platform::QtProgramStarter programs;
     zid::korvel::TStationContext context{timers,
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
                                          zid::platform::SettingsDirectory(),
                                          zid::platform::ProgramDirectory(),
                                          file.toStdString(),
-                                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }};
+                                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); },
+                                         &watches};
     zid::korvel::TKorvelWindows windows(context);
     windows.Main().show();
     return application.exec();

@@ -82,12 +82,15 @@ bool TAnswerReceiver::ReadArrived() {
 void TAnswerReceiver::InputReady() {
     if (!waiting_)
         return;
-    // Nothing to read although the watch fired (a line that hung up), or no room left: the watch
-    // would fire again at once, so the answer time decides from here on.
-    if (!ReadArrived() || received_ >= kMaxAnswerRead) {
+    // Nothing to read although the watch fired (a line that hung up): the watch would fire again
+    // at once, so the answer time decides from here on.
+    if (!ReadArrived()) {
         watch_->SetEnabled(false);
         return;
     }
+    // No room left: nothing more is read, but an answer of exactly the buffer's size is complete.
+    if (received_ >= kMaxAnswerRead)
+        watch_->SetEnabled(false);
     if (Complete()) {
         // Quiet is counted from the last byte: the gap starts again with every arrival.
         const TPortSettings& settings = port_.Settings();

@@ -8,26 +8,36 @@
 namespace zid::meter2 {
 
 TMODBUS2::TMODBUS2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
-                   uint8_t capacity)
-    : TCOMPort(std::move(device)), replyBuffer_(capacity, 0), pollTimer_(timers.CreateTimer()) {
+                   uint8_t capacity, platform::InputWatchService* watches)
+    : TCOMPort(std::move(device)),
+      replyBuffer_(capacity, 0),
+      pollTimer_(timers.CreateTimer()),
+      receiver_(*this, timers, watches),
+      hasWatch_(watches != nullptr) {
     pollTimer_->SetEnabled(false);
     pollTimer_->SetInterval(kPollInterval);
     pollTimer_->SetOnTimer([this] { PollTick(); });
+    receiver_.OnAnswer = [this] { ReceiverAnswered(); };
     slaveAddress_ = Settings().SlaveAddress;
 }
 
-TMODBUS2::TMODBUS2(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity)
-    : TMODBUS2(devices.CreateDevice(), timers, capacity) {}
+TMODBUS2::TMODBUS2(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity,
+                   platform::InputWatchService* watches)
+    : TMODBUS2(devices.CreateDevice(), timers, capacity, watches) {}
 
 TMODBUS2::~TMODBUS2() {
-    // No tick may reach a half-destroyed object.
+    // No tick and no answer may reach a half-destroyed object.
     pollTimer_->SetEnabled(false);
     pollTimer_->SetOnTimer(nullptr);
+    receiver_.OnAnswer = nullptr;
+    receiver_.Cancel();
 }
 
 void TMODBUS2::ApplySettings(const link::TPortSettings& settings) {
     TCOMPort::ApplySettings(settings);
     slaveAddress_ = settings.SlaveAddress;
+    answerWhenComplete_ = settings.AnswerWhenComplete;
+    receiver_.SetTakeWhenComplete(settings.AnswerWhenComplete);
     SetTimeout(settings.TimeOut);
 }
 
@@ -63,18 +73,49 @@ uint16_t TMODBUS2::ReplyRegister(uint16_t reg) const {
 }
 
 bool TMODBUS2::Polling() const {
-    return pollTimer_->Enabled();
+    return pollTimer_->Enabled() || receiver_.Waiting();
 }
 
 void TMODBUS2::SendRequest(uint8_t function, size_t length) {
     functionCode_ = function;
     emptyPolls_ = 0;
     previousBytes_ = 0;
-    if (!IsOpen() || !WriteBytes(FrameBuffer().data(), length)) {
+    if (!IsOpen()) {
+        DoError(function, link::kNoAnswer);
+        return;
+    }
+    if (AnswersWhenComplete()) {
+        // The same timeout as the polls would count; the receiver starts it after the request.
+        receiver_.SetAnswerTime(timeoutPolls_ * kPollInterval);
+        receiver_.Send(FrameBuffer().data(), length, [this](const uint8_t* frame, size_t received) {
+            return ExpectedReplyLength(functionCode_, windowCount_, frame, received);
+        });
+        return;
+    }
+    if (!WriteBytes(FrameBuffer().data(), length)) {
         DoError(function, link::kNoAnswer);
         return;
     }
     pollTimer_->SetEnabled(true);
+}
+
+void TMODBUS2::ReceiverAnswered() {
+    const size_t received = receiver_.Received();
+    if (received == 0) {
+        DoError(functionCode_, link::kNoAnswer);
+        return;
+    }
+    // The receiver keeps at most 255 bytes and discards the rest before the next request.
+    if (received >= kMaxReplyLength && BytesAvailable() > 0) {
+        DoError(functionCode_, link::kWrongAnswerLength);
+        return;
+    }
+    const TReplyCheck check = CheckReply(functionCode_, windowCount_, FrameBuffer().data(), received);
+    if (check.kind == TReplyCheck::Kind::Error) {
+        DoError(functionCode_, check.code);
+        return;
+    }
+    HandleReply(received);
 }
 
 void TMODBUS2::PollTick() {

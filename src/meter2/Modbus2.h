@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "link/AnswerReceiver.h"
 #include "link/ComPort.h"
 #include "link/ModbusFrame.h"
+#include "platform/InputWatch.h"
 #include "platform/Timer.h"
 
 namespace zid::meter2 {
@@ -15,18 +17,26 @@ using link::TArrayOfRegisters;
 /// port every 40 ms until the bytes waiting stop growing, judges the reply by CheckReply
 /// (meter2/Modbus2Frame.h) and hands a good one to HandleReply, which a subclass extends with its
 /// own function codes. One request at a time; each request ends in exactly one notification.
+///
+/// With an input watch service and the port setting AnswerWhenComplete, the link's answer
+/// receiver takes the reply instead, as soon as the length its function implies has arrived (for
+/// 0x47 from its count byte) and the line has been quiet for the inter-frame gap; the timeout is
+/// the same number of polls' time.
 class TMODBUS2 : public link::TCOMPort {
 public:
     static constexpr int kPollInterval = 40;      ///< ms between looks at the receive queue
     static constexpr int kDefaultTimeout = 2000;  ///< ms until SetTimeout or ApplySettings
 
     /// `capacity` registers of reply buffer; timers come from `timers`, which must outlive this.
-    TMODBUS2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
-             uint8_t capacity);
-    TMODBUS2(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity);
+    /// `watches` may be null: then every reply is found by the polls.
+    TMODBUS2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers, uint8_t capacity,
+             platform::InputWatchService* watches = nullptr);
+    TMODBUS2(platform::SerialDeviceFactory& devices, platform::TimerService& timers, uint8_t capacity,
+             platform::InputWatchService* watches = nullptr);
     ~TMODBUS2() override;
 
-    /// The inherited operation, then SetTimeout(settings.TimeOut).
+    /// The inherited operation, then SetTimeout(settings.TimeOut); settings.AnswerWhenComplete
+    /// decides whether a complete reply is taken at once (when there is an input watch).
     void ApplySettings(const link::TPortSettings& settings) override;
     /// The timeout in polls: milliseconds div 40, at least 1. Clears the empty-poll count.
     void SetTimeout(int milliseconds);
@@ -48,7 +58,10 @@ public:
     uint8_t FunctionCode() const { return functionCode_; }
     uint16_t WindowStart() const { return windowStart_; }
     uint16_t WindowCount() const { return windowCount_; }
+    /// A request is out and its reply not yet handled.
     bool Polling() const;
+    /// Replies are taken as soon as they are complete.
+    bool AnswersWhenComplete() const { return hasWatch_ && answerWhenComplete_; }
 
     std::function<void(uint8_t function, uint8_t code)> OnError;
     std::function<void()> OnDiagnostics;
@@ -76,6 +89,7 @@ protected:
 private:
     void PollTick();
     void FinishReply(size_t waiting);
+    void ReceiverAnswered();
 
     TArrayOfRegisters replyBuffer_;
     uint8_t functionCode_ = 0;
@@ -86,6 +100,9 @@ private:
     int emptyPolls_ = 0;
     size_t previousBytes_ = 0;
     std::unique_ptr<platform::Timer> pollTimer_;
+    link::TAnswerReceiver receiver_;
+    bool hasWatch_;
+    bool answerWhenComplete_ = false;
 };
 
 }  // namespace zid::meter2

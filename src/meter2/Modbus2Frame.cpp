@@ -129,23 +129,26 @@ TReplyCheck CheckReply(uint8_t function, uint16_t count, const uint8_t* frame, s
 }
 
 size_t ExpectedReplyLength(uint8_t function, uint16_t count, const uint8_t* frame, size_t length) {
-    if (length < 2)
-        return 0;
-    if (frame[1] & kExceptionBit)
-        return kExceptionLength;
+    size_t expected = 0;
     switch (function) {
         case 3:
-            return link::ReadAnswerLength(count);
+            expected = link::ReadAnswerLength(count);
+            break;
         case 16:
         case kWriteTableFunction:
-            return 8;
+            expected = kMinReplyLength;
+            break;
         case kReadTableFunction:
-            return kTableFrameLength;
+            expected = kTableFrameLength;
+            break;
         case kSpectrumChunkFunction:
-            return length < kChunkHeaderLength ? 0 : ChunkLength(frame[6]);
+            // The count byte tells; until it is there, at least the header is awaited.
+            expected = length < kChunkHeaderLength ? kChunkHeaderLength : ChunkLength(frame[6]);
+            break;
         default:
-            return 0;
+            break;
     }
+    return link::CompleteAnswerLength(static_cast<uint16_t>(expected), frame, length);
 }
 
 TChunkHeader ChunkHeader(const uint8_t* frame) {

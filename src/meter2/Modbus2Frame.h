@@ -59,9 +59,10 @@ struct TReplyCheck {
 /// accepted.
 TReplyCheck CheckReply(uint8_t function, uint16_t count, const uint8_t* frame, size_t length);
 
-/// The length a complete reply to `function` has, once `length` bytes of it have arrived: a
-/// function-3 reply 5 + 2 × count, 16 and 0x41 8, 0x44 254, 0x47 9 + 6 × n once its count byte
-/// is there; an exception reply 5. 0 while the bytes so far do not tell yet.
+/// The length a complete reply to `function` has, judged from its first `length` bytes: a
+/// function-3 reply 5 + 2 × count, 16 and 0x41 8, 0x44 254, 0x47 9 + 6 × n once its count byte is
+/// there (7, its header, until then); an exception reply 5 once its function byte shows it
+/// (link::CompleteAnswerLength). 0 for another function: only the line's silence ends its reply.
 size_t ExpectedReplyLength(uint8_t function, uint16_t count, const uint8_t* frame, size_t length);
 
 /// The parts of an accepted 0x47 reply.

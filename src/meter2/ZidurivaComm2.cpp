@@ -19,21 +19,29 @@ void CheckTable(int table) {
 
 }  // namespace
 
-TZidurivaComm2::TZidurivaComm2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers)
-    : TMODBUS2(std::move(device), timers, kReplyCapacity),
+TZidurivaComm2::TZidurivaComm2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
+                               platform::InputWatchService* watches)
+    : TMODBUS2(std::move(device), timers, kReplyCapacity, watches),
       RegisterImage(reg::kRegisterCount, 0),
-      queueTimer_(timers.CreateTimer()) {
+      queueTimer_(timers.CreateTimer()),
+      nextTimer_(timers.CreateTimer()) {
     queueTimer_->SetEnabled(false);
     queueTimer_->SetInterval(kQueueInterval);
     queueTimer_->SetOnTimer([this] { QueueTick(); });
+    nextTimer_->SetEnabled(false);
+    nextTimer_->SetInterval(0);
+    nextTimer_->SetOnTimer([this] { NextAtOnce(); });
 }
 
-TZidurivaComm2::TZidurivaComm2(platform::SerialDeviceFactory& devices, platform::TimerService& timers)
-    : TZidurivaComm2(devices.CreateDevice(), timers) {}
+TZidurivaComm2::TZidurivaComm2(platform::SerialDeviceFactory& devices, platform::TimerService& timers,
+                               platform::InputWatchService* watches)
+    : TZidurivaComm2(devices.CreateDevice(), timers, watches) {}
 
 TZidurivaComm2::~TZidurivaComm2() {
     queueTimer_->SetEnabled(false);
     queueTimer_->SetOnTimer(nullptr);
+    nextTimer_->SetEnabled(false);
+    nextTimer_->SetOnTimer(nullptr);
 }
 
 void TZidurivaComm2::Start() {
@@ -47,6 +55,7 @@ void TZidurivaComm2::Start() {
 void TZidurivaComm2::Stop() {
     running_ = false;
     queueTimer_->SetEnabled(false);
+    nextTimer_->SetEnabled(false);
 }
 
 void TZidurivaComm2::ClearQueue() {
@@ -63,6 +72,9 @@ void TZidurivaComm2::Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArra
     request->OnDone = std::move(onDone);
     request->Tries = kTries;
     queue_.push_back(std::move(request));
+    // An idle queue need not wait for its tick when replies are taken as soon as complete.
+    if (running_ && AnswersWhenComplete() && !inFlight_)
+        nextTimer_->SetEnabled(true);
 }
 
 void TZidurivaComm2::WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone) {
@@ -228,14 +240,27 @@ void TZidurivaComm2::FinishRequest() {
 }
 
 void TZidurivaComm2::ResumeQueue() {
-    if (running_)
-        queueTimer_->SetEnabled(true);
+    if (!running_)
+        return;
+    queueTimer_->SetEnabled(true);
+    // The next request goes out on the event loop's next turn, once every handler of this reply
+    // has returned: sending from inside them would reuse the frame buffer they still read, and a
+    // closed port would recurse through the whole queue.
+    if (AnswersWhenComplete() && !queue_.empty())
+        nextTimer_->SetEnabled(true);
+}
+
+void TZidurivaComm2::NextAtOnce() {
+    nextTimer_->SetEnabled(false);
+    if (running_ && !inFlight_)
+        QueueTick();
 }
 
 void TZidurivaComm2::HandleReply(size_t length) {
+    const uint8_t function = FunctionCode();
     TMODBUS2::HandleReply(length);
     const uint8_t* frame = FrameBuffer().data();
-    switch (FunctionCode()) {
+    switch (function) {
         case kWriteTableFunction:
             TableWritten(frame);
             break;

@@ -15,7 +15,10 @@ namespace zid::meter2 {
 /// The second-generation meter protocol object: the 961-register image, a first-in-first-out
 /// queue of requests sent one at a time with three attempts each on a 50 ms queue tick, and the
 /// store of calibration table images. Windows read the meter only through the image and change it
-/// only by queueing; results come back as events from the poll tick.
+/// only by queueing; results come back as events from the poll tick. When replies are taken as
+/// soon as they are complete (TMODBUS2::AnswersWhenComplete), a waiting request goes out as soon
+/// as the one before it is done, and a request queued while none is in flight at once, instead of
+/// at the next queue tick.
 class TZidurivaComm2 : public TMODBUS2 {
 public:
     static constexpr int kQueueInterval = 50;  ///< ms between looks at the queue
@@ -23,8 +26,11 @@ public:
     static constexpr uint8_t kTries = 3;
     static constexpr int kTableSlots = reg::kMaxTables + 1;  ///< slot 0 takes every table read
 
-    TZidurivaComm2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers);
-    TZidurivaComm2(platform::SerialDeviceFactory& devices, platform::TimerService& timers);
+    /// `watches` may be null: then replies are found by the polls and requests go out on the ticks.
+    TZidurivaComm2(std::unique_ptr<platform::SerialDevice> device, platform::TimerService& timers,
+                   platform::InputWatchService* watches = nullptr);
+    TZidurivaComm2(platform::SerialDeviceFactory& devices, platform::TimerService& timers,
+                   platform::InputWatchService* watches = nullptr);
     ~TZidurivaComm2() override;
 
     /// Purges the port, clears the current function and lets the queue run.
@@ -100,6 +106,7 @@ private:
     /// The request in flight is done: out of the queue (if still there) and forgotten.
     void FinishRequest();
     void ResumeQueue();
+    void NextAtOnce();
     void TableWritten(const uint8_t* frame);
     void TableRead(const uint8_t* frame);
     void ChunkArrived(const uint8_t* frame);
@@ -107,6 +114,8 @@ private:
     std::deque<std::shared_ptr<TRequest>> queue_;
     std::shared_ptr<TRequest> inFlight_;
     std::unique_ptr<platform::Timer> queueTimer_;
+    /// Sends the next request on the event loop's next turn when replies are taken when complete.
+    std::unique_ptr<platform::Timer> nextTimer_;
     bool running_ = false;
 };
 

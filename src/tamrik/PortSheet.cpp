@@ -1,5 +1,6 @@
 #include "tamrik/PortSheet.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +9,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/LinkTexts.h"
+#include "common/NumberText.h"
 #include "link/PortSettings.h"
+#include "meter1/AnswerTime.h"
 #include "tamrik/QxReadouts.h"
 #include "tamrik/SheetControls.h"
 
@@ -66,7 +70,7 @@ TPortSheet::TPortSheet(QWidget* parent) : QWidget(parent) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdateMarks(); });
     for (QSpinBox* edit : {curAdr_, newAdr_})
         connect(edit, &QSpinBox::valueChanged, this, [this] { UpdateMarks(); });
-    texts_.Apply(0);  // the stop-bit boxes get their items
+    ApplyLanguage(0);  // the stop-bit boxes get their items
 }
 
 QWidget* TPortSheet::BuildActualGroup() {
@@ -78,6 +82,10 @@ QWidget* TPortSheet::BuildActualGroup() {
     FillRates(speedBox_);
     stopBitBox_ = NamedComboBox("StopBitBox", box);
     tmOut_ = NamedSpinBox("TmOut", kMinAnswerTime, kMaxAnswerTime, kAnswerTimeStep, box);
+    wireTime_ = new QLabel(box);
+    wireTime_->setObjectName("WireTime");
+    answerWhenComplete_ = new QCheckBox(box);
+    answerWhenComplete_->setObjectName("AnswerWhenComplete");
     curAdr_ = NamedSpinBox("CurAdr", kMinAddress, kMaxAddress, 1, box);
     applyBtn_ = NamedButton("ApplyBtn", box);
 
@@ -90,6 +98,8 @@ QWidget* TPortSheet::BuildActualGroup() {
     AddRow(grid, speedLabel, speedBox_);
     grid->addWidget(stopBitBox_, grid->rowCount(), 1);
     AddRow(grid, timeLabel, tmOut_);
+    grid->addWidget(wireTime_, grid->rowCount(), 1);
+    grid->addWidget(answerWhenComplete_, grid->rowCount(), 0, 1, 2);
     AddRow(grid, addressLabel, curAdr_);
     grid->addWidget(applyBtn_, grid->rowCount(), 1);
     grid->setColumnStretch(1, 1);
@@ -149,15 +159,18 @@ void TPortSheet::LoadFrom(const link::TPortSettings& settings) {
     speedBox_->setCurrentIndex(settings.BaudRate < kMeterRates ? settings.BaudRate : -1);
     stopBitBox_->setCurrentIndex(StopBitsItem(settings.StopBits));
     tmOut_->setValue(settings.TimeOut);
+    answerWhenComplete_->setChecked(settings.AnswerWhenComplete);
     curAdr_->setValue(settings.SlaveAddress);
     newBitBox_->setCurrentIndex(stopBitBox_->currentIndex());
     newAdr_->setValue(curAdr_->value());
     newBaud_->setCurrentIndex(speedBox_->currentIndex());
     UpdateMarks();
+    ShowWireTime();
 }
 
 void TPortSheet::TakeInto(link::TPortSettings& settings) const {
     settings.TimeOut = static_cast<uint16_t>(tmOut_->value());
+    settings.AnswerWhenComplete = answerWhenComplete_->isChecked();
     settings.PortName = link::CutPortName(portBox_->currentText().trimmed().toStdString());
     if (speedBox_->currentIndex() >= 0)
         settings.BaudRate = static_cast<uint8_t>(speedBox_->currentIndex());
@@ -192,6 +205,18 @@ int TPortSheet::AnswerTime() const {
 void TPortSheet::ProposeAnswerTime() {
     if (const std::optional<int> time = ProposedAnswerTime(speedBox_->currentIndex()))
         tmOut_->setValue(*time);
+    ShowWireTime();
+}
+
+void TPortSheet::ShowWireTime() {
+    const int index = speedBox_->currentIndex();
+    if (index < 0) {
+        wireTime_->clear();
+        return;
+    }
+    const double ms = static_cast<double>(meter1::LongestExchangeMicroseconds(index)) / 1000.0;
+    wireTime_->setText(QString::fromStdString(common::LinkTextOf(common::LinkText::WireTime, language_))
+                           .arg(QString::fromStdString(common::FixedText(ms, 5, 1))));
 }
 
 void TPortSheet::AdoptNewBaud() {
@@ -213,7 +238,11 @@ void TPortSheet::UpdateMarks() {
 }
 
 void TPortSheet::ApplyLanguage(int language) {
+    language_ = language;
     texts_.Apply(language);
+    answerWhenComplete_->setText(
+        QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
+    ShowWireTime();
 }
 
 }  // namespace zid::tamrik

@@ -1,5 +1,7 @@
 #pragma once
 #include <QWidget>
+class QCheckBox;
+class QLabel;
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +24,8 @@ namespace zid::tamrik {
 /// take (`GroupBox2`: `NewBaud`, `NewBitBox`, `NewAdr`, `SetupBaud`, `SetupAdr`). A new value that
 /// differs from the actual one beside it is marked.
 class TPortSheet : public QWidget {
+    // The check box `AnswerWhenComplete` (take an answer as soon as it is complete) and the label
+    // `WireTime` beside the answer time belong to the actual group as well.
 public:
     /// The first 12 rates of the port settings' table: the ones the meter can take.
     static constexpr int kMeterRates = 12;
@@ -62,12 +66,16 @@ private:
     QWidget* BuildActualGroup();
     QWidget* BuildNewGroup();
     void ProposeAnswerTime();
+    void ShowWireTime();
     void UpdateMarks();
 
     QComboBox* portBox_;
     QComboBox* speedBox_;
     QComboBox* stopBitBox_;
     QSpinBox* tmOut_;
+    QLabel* wireTime_;
+    QCheckBox* answerWhenComplete_;
+    int language_ = 0;
     QSpinBox* curAdr_;
     QPushButton* applyBtn_;
     QComboBox* newBaud_;

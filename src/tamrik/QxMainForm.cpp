@@ -50,7 +50,7 @@ constexpr char kGraphShown[] = "<<";
 TQxMainForm::TQxMainForm(TTamrikContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
     setObjectName("QxMainForm");
     LoadSettings();
-    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers);
+    comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers, context_.Watches);
     BindMeterEvents();
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.DescriptionDirectory, "TabDescr.ini"));

@@ -118,6 +118,7 @@ private:
     void ConfigurationUpdate();
     void ConnectionOk();
     void ConnectionError();
+    void ShowLink(const std::string& text);
     void RejectFirmware();
     void SetCurrBtnClick();
     void SetAverBtnClick();

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 
+#include "common/LinkTexts.h"
 #include "common/MessageTables.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
@@ -111,11 +112,17 @@ void TQxMainForm::ConfigurationUpdate() {
 }
 
 void TQxMainForm::ConnectionOk() {
-    statusBar_->SetText(TQxStatusBar::LinkPanel, kConnectionOkText);
+    ShowLink(kConnectionOkText);
 }
 
 void TQxMainForm::ConnectionError() {
-    statusBar_->SetText(TQxStatusBar::LinkPanel, kNoConnectionText);
+    ShowLink(kNoConnectionText);
+}
+
+void TQxMainForm::ShowLink(const std::string& text) {
+    // Late answers the link threw away tell of a line too slow for its answer time.
+    statusBar_->SetText(TQxStatusBar::LinkPanel, FromStd(text),
+                        FromStd(common::LinkPanelHint(text, comm_->DiscardedBytes(), cfg_.Language)));
 }
 
 void TQxMainForm::SetCurrBtnClick() {

@@ -5,6 +5,7 @@
 
 #include "common/MessageTables.h"
 #include "link/PortSettings.h"
+#include "meter1/AnswerTime.h"
 #include "meter1/MeterCommands.h"
 #include "meter1/MeterText.h"
 #include "meter1/RegisterMap.h"
@@ -101,27 +102,11 @@ std::string UnableToOpenText(const std::string& portName, const std::string& rea
 }
 
 std::optional<int> ProposedAnswerTime(int baudIndex) {
-    switch (baudIndex) {
-        case 3:
-            return 800;
-        case 4:
-            return 400;
-        case 5:
-            return 200;
-        case 6:
-            return 140;
-        case 7:
-            return 100;
-        case 8:
-        case 9:
-            return 50;
-        case 10:
-            return 33;
-        case 11:
-            return 10;
-        default:
-            return std::nullopt;
-    }
+    // The lists offer the 12 rates a meter can be switched to.
+    constexpr int kListRates = 12;
+    if (baudIndex < 0 || baudIndex >= kListRates)
+        return std::nullopt;
+    return meter1::ProposedAnswerTime(baudIndex);
 }
 
 uint8_t MeterBaudCode(int baudIndex, bool oneStopBit) {

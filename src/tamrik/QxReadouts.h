@@ -46,8 +46,8 @@ inline constexpr char kNoConnectionText[] = "No connection ";
 /// Tool tip of panel 0 when the port did not open: T1.67, the port name and the reason.
 std::string UnableToOpenText(const std::string& portName, const std::string& reason, int language);
 
-/// The answer time that suits a baud index (800 ms at 2400 baud down to 10 ms at 115200), or
-/// nothing for the rates where the user's choice stands.
+/// The answer time that suits a baud index of the lists (meter1::ProposedAnswerTime: 150 ms at
+/// 9600 baud, 40 ms at 115200), or nothing for an index the lists do not offer.
 std::optional<int> ProposedAnswerTime(int baudIndex);
 /// The parameter of the meter's baud command: the index, plus 0x80 for one stop bit.
 uint8_t MeterBaudCode(int baudIndex, bool oneStopBit);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/InputWatch.h"
 #include "platform/SerialDevice.h"
 #include "platform/Timer.h"
 
@@ -20,6 +21,9 @@ struct TTamrikContext {
     /// Ends the program after the window has closed (the firmware check); the program quits its
     /// event loop, tests record the call.
     std::function<void()> EndProgram;
+    /// Tells the link when answer bytes arrive (Qt's socket notifiers); null: every answer waits
+    /// its whole answer time.
+    platform::InputWatchService* Watches = nullptr;
 };
 
 }  // namespace zid::tamrik

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtInputWatchService.h"
 #include "platform/QtTimerService.h"
 #include "platform/Version.h"
 #include "tamrik/QxMainForm.h"
@@ -56,13 +57,15 @@ int main(int argc, char** argv) {
     ParseCommandLine(argc, argv);
     zid::platform::Application application(argc, argv, "Tamrik");
     zid::platform::QtTimerService timers;
+    zid::platform::QtInputWatchService watches;
     zid::platform::QtDialogs dialogs;
     zid::tamrik::TTamrikContext context{timers,
                                         zid::link::DefaultSerialDevices(),
                                         dialogs,
                                         TamrikIniDirectory(),
                                         zid::platform::SettingsDirectory(),
-                                        [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }};
+                                        [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); },
+                                        &watches};
     zid::tamrik::TTamrikWindows windows(context);
     windows.Main().show();
     return application.exec();

@@ -56,8 +56,12 @@ void SetAxisRange(QValueAxis* axis, int maximum) {
 TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       source_(std::move(source)),
-      timer_(timers.CreateTimer()) {
+      timer_(timers.CreateTimer()),
+      repaintTimer_(timers.CreateTimer()) {
     setObjectName("GraphForm");
+    decimator_.Reset(TGraphSampler::kDefaultTimeSpan, kDefaultColumns);
+    repaintTimer_->SetInterval(kRepaintIntervalMs);
+    repaintTimer_->SetOnTimer([this] { ShowDecimated(); });
     BuildChart();
     BuildControls();
     RegisterTexts();
@@ -71,7 +75,10 @@ TGraphForm::TGraphForm(platform::TimerService& timers, MoistureSource source, QW
     ApplyLanguage(0);
 }
 
-TGraphForm::~TGraphForm() = default;
+TGraphForm::~TGraphForm() {
+    timer_->SetOnTimer(nullptr);
+    repaintTimer_->SetOnTimer(nullptr);
+}
 
 void TGraphForm::BuildChart() {
     series_ = new QLineSeries;
@@ -97,6 +104,7 @@ void TGraphForm::BuildChart() {
     series_->attachAxis(timeAxis_);
     series_->attachAxis(moistureAxis_);
 
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { PlotAreaChanged(); });
     view_ = new QChartView(chart_, this);
     view_->setObjectName("GraphChart");
     view_->setRenderHint(QPainter::Antialiasing);
@@ -162,23 +170,43 @@ void TGraphForm::SampleTick() {
         sampler_.ForgetAverage();
         return;
     }
-    if (sampler_.Add(*moisture))
+    if (sampler_.Add(*moisture)) {
+        decimator_.Reset(sampler_.TimeSpan(), decimator_.Columns());
         series_->clear();
-    const TGraphPoint& point = sampler_.Points().back();
-    series_->append(point.Seconds, point.Moisture);
+    }
+    // Most samples change nothing that shows; the others are drawn with the next repaint.
+    if (decimator_.Add(sampler_.Points().back()) < decimator_.Shown().size())
+        repaintTimer_->SetEnabled(true);
 }
 
 void TGraphForm::StartNew() {
     sampler_.Restart();
+    decimator_.Reset(sampler_.TimeSpan(), decimator_.Columns());
+    repaintTimer_->SetEnabled(false);
     series_->clear();
 }
 
 void TGraphForm::ShowAllPoints() {
+    decimator_.Rebuild(sampler_.Points());
+    ShowDecimated();
+}
+
+void TGraphForm::ShowDecimated() {
+    repaintTimer_->SetEnabled(false);
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(sampler_.Points().size()));
-    for (const TGraphPoint& point : sampler_.Points())
+    points.reserve(static_cast<qsizetype>(decimator_.Shown().size()));
+    for (const TGraphPoint& point : decimator_.Shown())
         points.append({point.Seconds, point.Moisture});
     series_->replace(points);
+}
+
+void TGraphForm::PlotAreaChanged() {
+    // One column per pixel of the plot: a resized window gets its points again.
+    const int columns = static_cast<int>(chart_->plotArea().width());
+    if (columns <= 0 || columns == decimator_.Columns())
+        return;
+    decimator_.Reset(sampler_.TimeSpan(), columns);
+    ShowAllPoints();
 }
 
 void TGraphForm::SetVerticalScale(int percent) {
@@ -206,6 +234,8 @@ int TGraphForm::TimeSpan() const {
 void TGraphForm::TimeSpanChanged(int seconds) {
     sampler_.SetTimeSpan(seconds);
     SetAxisRange(timeAxis_, sampler_.TimeSpan());
+    decimator_.Reset(sampler_.TimeSpan(), decimator_.Columns());
+    ShowAllPoints();
 }
 
 void TGraphForm::SetAveraging(bool enabled, int count) {

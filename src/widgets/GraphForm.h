@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/TranslatedTexts.h"
+#include "widgets/GraphDecimator.h"
 #include "widgets/GraphSampler.h"
 
 class QChart;
@@ -26,7 +27,9 @@ namespace zid::widgets {
 
 /// The moisture graph window of the station and the configurator: it samples the meter's moisture
 /// eight times a second, draws it as a thick line over a time span and starts over when the span is
-/// full. It stays on top of the program's windows; closing it only hides it.
+/// full. It stays on top of the program's windows; closing it only hides it. The chart draws the
+/// decimated points (TGraphDecimator), repainted at most every kRepaintIntervalMs and only when
+/// they changed, so a long span costs no more than a short one.
 class TGraphForm : public QWidget {
 public:
     /// The current moisture in percent, or nothing while there is no open port to sample.
@@ -37,6 +40,9 @@ public:
     static constexpr int kMaxScale = 100;
     static constexpr int kScaleStep = 5;
     static constexpr int kTimeSpanStep = 10;  ///< seconds
+    static constexpr int kRepaintIntervalMs = 250;
+    /// Columns of the time axis before the chart has laid out its plot area.
+    static constexpr int kDefaultColumns = 500;
 
     /// The sampling timer comes from `timers` and is enabled; `source` is asked at every tick.
     TGraphForm(platform::TimerService& timers, MoistureSource source, QWidget* parent = nullptr);
@@ -85,13 +91,17 @@ private:
     void RegisterTexts();
     void SampleTick();
     void ShowAllPoints();
+    void ShowDecimated();
+    void PlotAreaChanged();
     void ScaleChanged(int percent);
     void TimeSpanChanged(int seconds);
     void AveragingChanged();
 
     MoistureSource source_;
     std::unique_ptr<platform::Timer> timer_;
+    std::unique_ptr<platform::Timer> repaintTimer_;
     TGraphSampler sampler_;
+    TGraphDecimator decimator_;
     common::TranslatedTexts texts_;
     QPushButton* newButton_ = nullptr;
     QSpinBox* scaleEdit_ = nullptr;

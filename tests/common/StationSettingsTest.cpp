@@ -29,7 +29,7 @@ struct SectionKeys {
 const KeyValues kDefaultPortKeys = {
     {"PortName", "COM1"},    {"BaudRate", "5"},   {"Parity", "0"},       {"StopBits", "0"},
     {"RTSControl", "0"},     {"DTRControl", "0"}, {"DSRControl", "0"},   {"CTSControl", "0"},
-    {"DSRSensitivity", "0"}, {"TimeOut", "1000"}, {"SlaveAddress", "1"},
+    {"DSRSensitivity", "0"}, {"TimeOut", "1000"}, {"SlaveAddress", "1"}, {"AnswerWhenComplete", "1"},
 };
 
 // What a station with no settings file writes at close: every key, in section and key order.

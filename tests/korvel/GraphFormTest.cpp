@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/VirtualTimers.h"
+#include "widgets/GraphDecimator.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::widgets {
@@ -32,8 +34,11 @@ protected:
     T* Child(const char* name) {
         return form.findChild<T*>(name);
     }
-    /// The points as the chart draws them.
+    /// The points as the chart draws them, once it has repainted (without a sample meanwhile).
     std::vector<TGraphPoint> Drawn() {
+        form.SetSampling(false);
+        timers.Advance(TGraphForm::kRepaintIntervalMs);
+        form.SetSampling(true);
         std::vector<TGraphPoint> points;
         for (const QPointF& point : Series()->points())
             points.push_back({point.x(), point.y()});
@@ -63,6 +68,59 @@ TEST_F(GraphFormTest, TheGraphStartsOverWhenTheTimeSpanIsFull) {
     EXPECT_EQ(Series()->count(), 0);
     Samples(1);
     EXPECT_EQ(form.Points(), (std::vector<TGraphPoint>{{0.125, 15.0}}));
+}
+
+TEST_F(GraphFormTest, ALongSpanDrawsAtMostTwoPointsAPixelColumn) {
+    form.SetTimeSpan(600);
+    for (int i = 0; i < 2 * 600 * 8 + 100; ++i) {  // into the third span
+        moisture = 12.0 + (i % 7) * 0.1;
+        Samples(1);
+    }
+    const auto drawn = Drawn();
+    EXPECT_LE(form.Points().size(), 600u * 8u);
+    EXPECT_GT(drawn.size(), 0u);
+    const int columns = std::max(TGraphForm::kDefaultColumns, static_cast<int>(Chart()->plotArea().width()));
+    EXPECT_LE(drawn.size(), 2u * static_cast<size_t>(columns));
+    // The extremes survive the decimation.
+    double low = 100, high = 0;
+    for (const TGraphPoint& point : drawn) {
+        low = std::min(low, point.Moisture);
+        high = std::max(high, point.Moisture);
+    }
+    EXPECT_DOUBLE_EQ(low, 12.0);
+    EXPECT_DOUBLE_EQ(high, 12.6);
+}
+
+TEST(GraphDecimator, KeepsTheLowestAndHighestPointOfEachColumnInTimeOrder) {
+    struct Case {
+        const char* name;
+        std::vector<TGraphPoint> added;
+        std::vector<TGraphPoint> shown;
+        std::vector<size_t> changedFrom;
+    };
+    // Ten columns over 10 s: one column a second.
+    const Case cases[] = {
+        {"one a column", {{0.5, 1}, {1.5, 2}, {2.5, 3}}, {{0.5, 1}, {1.5, 2}, {2.5, 3}}, {0, 1, 2}},
+        {"a rise, then nothing new", {{0.1, 5}, {0.2, 7}, {0.3, 6}}, {{0.1, 5}, {0.2, 7}}, {0, 0, 2}},
+        {"high before low", {{0.1, 5}, {0.2, 9}, {0.3, 1}}, {{0.2, 9}, {0.3, 1}}, {0, 0, 0}},
+        {"a new column after two points",
+         {{0.1, 5}, {0.2, 9}, {1.1, 3}},
+         {{0.1, 5}, {0.2, 9}, {1.1, 3}},
+         {0, 0, 2}},
+        {"past the span: the last column", {{9.9, 1}, {12, 2}}, {{9.9, 1}, {12, 2}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGraphDecimator decimator;
+        decimator.Reset(10, 10);
+        std::vector<size_t> changed;
+        for (const TGraphPoint& point : c.added)
+            changed.push_back(decimator.Add(point));
+        EXPECT_EQ(decimator.Shown(), c.shown);
+        EXPECT_EQ(changed, c.changedFrom);
+        decimator.Rebuild(c.added);
+        EXPECT_EQ(decimator.Shown(), c.shown);
+    }
 }
 
 TEST_F(GraphFormTest, NothingIsSampledWithoutAnOpenPortOrWithTheTimerStopped) {
@@ -150,9 +208,11 @@ TEST_F(GraphFormTest, PointsGoIntoAConfigurationFileAndComeBack) {
         EXPECT_DOUBLE_EQ(form.Points()[i].Moisture, sampled[i].Moisture);
     }
     EXPECT_EQ(form.Points()[10], (TGraphPoint{0.010, 0.01}));
-    EXPECT_EQ(form.SampleCount(), 10);  // reading does not touch the counter
-    Samples(8);                         // analyse mode: the graph read stays on screen
-    EXPECT_EQ(Series()->count(), 20);
+    EXPECT_EQ(form.SampleCount(), 10);    // reading does not touch the counter
+    const int shown = Series()->count();  // the 20 points, several to a pixel column near 0 s
+    EXPECT_GT(shown, 0);
+    Samples(8);  // analyse mode: the graph read stays on screen
+    EXPECT_EQ(Series()->count(), shown);
 }
 
 TEST_F(GraphFormTest, ABadGraphValueKeepsThePointsBeforeIt) {

@@ -361,6 +361,26 @@ TEST_F(StationTest, PortThatCannotOpenNamesTheReason) {
     EXPECT_GT(text.size(), std::string("Unable to open port ttyUSB0\n").size()) << "the reason follows";
     EXPECT_EQ(PanelText(Panel::PortPanel), "");
     EXPECT_TRUE(Main().ReceiveMode());
+    // The cycle's requests on the closed port fail as silence would, and the panel says so.
+    Run(3000);
+    EXPECT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("No Connection(Error 251)"));
+}
+
+TEST_F(StationTest, AnalyseModeLeavesTheLinkPanelsEmptyAlsoAfterTheFastSpectrum) {
+    Start();
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        Actions().AReceive->trigger();
+        Run(1000);
+        ASSERT_TRUE(PanelText(Panel::ConnectionPanel).startsWith("Connection OK"));
+        if (fast)
+            Actions().FastBtn->trigger();
+        Run(200);
+        Actions().AAnalyse->trigger();
+        Run(5000);  // no answer time may run out for a request the closed port forgot
+        EXPECT_EQ(PanelText(Panel::ConnectionPanel), "");
+        EXPECT_EQ(windows->Messages().LineCount(), 0);
+    }
 }
 
 TEST_F(StationTest, ViewerThatIsMissingIsReported) {

@@ -102,10 +102,11 @@ TEST(MeterSettings, ModulationReadOut) {
 }
 
 TEST(ConnectionSettings, ProposedAnswerTimesByRate) {
-    const std::array<int, 12> proposed = {1000, 1000, 1000, 800, 400, 200, 140, 100, 50, 50, 33, 10};
+    // The spectrum window's exchange (107 bytes of 11 bits) plus 20 ms, up to 10 ms: even 300
+    // baud gets a time its answers fit in.
+    const std::array<int, 12> proposed = {3950, 1990, 1010, 520, 270, 150, 110, 90, 60, 50, 50, 40};
     for (int index = 0; index < 12; ++index)
         EXPECT_EQ(ProposedTimeOut(index, 1000), proposed[static_cast<size_t>(index)]) << index;
-    EXPECT_EQ(ProposedTimeOut(0, 70), 70);
     EXPECT_EQ(ProposedTimeOut(12, 70), 70);
     EXPECT_EQ(ProposedTimeOut(-1, 70), 70);
 }

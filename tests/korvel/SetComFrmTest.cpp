@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
 #include "DialogFixture.h"
+#include "common/LinkTexts.h"
 #include "common/MessageTables.h"
 #include "korvel/SetComFrm.h"
 #include "link/ModbusSlave.h"
@@ -82,13 +84,12 @@ TEST_F(SetComFrmTest, StopBitsAreForMetersThatCanChangeThem) {
 
 TEST_F(SetComFrmTest, ChoosingARateProposesAnAnswerTime) {
     form.show();
-    Spin("TmOut")->setValue(70);
-    emit Box("SpeedBox")->activated(0);  // 300 baud: the user's time stays
-    EXPECT_EQ(Spin("TmOut")->value(), 70);
     emit Box("SpeedBox")->activated(5);  // 9600 baud
-    EXPECT_EQ(Spin("TmOut")->value(), 200);
+    EXPECT_EQ(Spin("TmOut")->value(), 150);
+    EXPECT_EQ(form.findChild<QLabel*>("WireTime")->text(), "on the wire: 122,6 ms");
     emit Box("SpeedBox")->activated(11);
-    EXPECT_EQ(Spin("TmOut")->value(), 10);
+    EXPECT_EQ(Spin("TmOut")->value(), 40);
+    EXPECT_EQ(form.findChild<QLabel*>("WireTime")->text(), "on the wire: 10,2 ms");
 }
 
 TEST_F(SetComFrmTest, TheMetersAddressChangesAndThePcFollowsTwoSecondsLater) {
@@ -123,10 +124,10 @@ TEST_F(SetComFrmTest, TheMetersRateChangesAndThePcFollowsTwoSecondsLater) {
     RunUntilFollowed([this] { return cfg.Port.BaudRate == 7; });
     EXPECT_EQ(timers.Now() - click, TSetComFrm::kFollowDelayMs);
     EXPECT_EQ(cfg.Port.StopBits, 2);
-    EXPECT_EQ(cfg.Port.TimeOut, 100);  // proposed for 19200 baud
+    EXPECT_EQ(cfg.Port.TimeOut, 90);  // proposed for 19200 baud
     EXPECT_EQ(Box("SpeedBox")->currentIndex(), 7);
     EXPECT_EQ(Box("StopBitBox")->currentIndex(), 1);
-    EXPECT_EQ(Spin("TmOut")->value(), 100);
+    EXPECT_EQ(Spin("TmOut")->value(), 90);
     EXPECT_EQ(line.LineSettings().baudRate, 19200u);
     EXPECT_EQ(line.LineSettings().stopBits, 2);
     EXPECT_TRUE(RunUntil([this] { return comm.LinkOk(); }, 3000));
@@ -170,6 +171,19 @@ TEST_F(SetComFrmTest, ApplyReopensThePortWithTheActualGroup) {
     EXPECT_TRUE(dialogs.Messages().empty());
     Run(1500);
     EXPECT_TRUE(comm.LinkOk());
+}
+
+TEST_F(SetComFrmTest, AnswerAsSoonAsCompleteIsAPortSetting) {
+    form.show();
+    auto* box = Find<QCheckBox>(form, "AnswerWhenComplete");
+    EXPECT_TRUE(box->isChecked());  // on by default
+    box->setChecked(false);
+    Click(form, "ApplyBtn");
+    EXPECT_FALSE(cfg.Port.AnswerWhenComplete);
+    EXPECT_FALSE(comm.Settings().AnswerWhenComplete);
+    form.hide();
+    form.show();
+    EXPECT_FALSE(box->isChecked());
 }
 
 TEST_F(SetComFrmTest, APortThatDoesNotOpenIsReportedWithItsReason) {
@@ -265,6 +279,8 @@ TEST_F(SetComFrmTest, TextsInTheChosenLanguage) {
         EXPECT_EQ(Box("NewBitBox")->itemText(1), t1(170, language));
         EXPECT_EQ(Find<QPushButton>(form, "SetupAdr")->text(), t1(52, language));
         EXPECT_EQ(Box("VirtStopBit")->itemText(1), "2 стоп-бита");
+        EXPECT_EQ(Find<QCheckBox>(form, "AnswerWhenComplete")->text(),
+                  QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
     }
 }
 

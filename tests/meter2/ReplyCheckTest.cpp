@@ -67,8 +67,9 @@ TEST(ReplyCheck, ExpectedLengthFromTheFunctionAndTheCountByte) {
     } cases[] = {
         {3, 44, {1, 3}, 93},        {16, 3, {1, 16}, 8},
         {0x41, 0, {1, 0x41}, 8},    {0x44, 0, {1, 0x44}, 254},
-        {0x47, 0, {1, 0x47, 0}, 0}, {0x47, 0, Bytes(chunk.begin(), chunk.begin() + 7), 51},
-        {3, 44, {1, 0x83}, 5},      {3, 44, {1}, 0},
+        {0x47, 0, {1, 0x47, 0}, 7}, {0x47, 0, Bytes(chunk.begin(), chunk.begin() + 7), 51},
+        {3, 44, {1, 0x83}, 5},      {3, 44, {1}, 93},
+        {0x44, 0, {}, 254},         {8, 0, {1, 8}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpectedReplyLength(c.function, c.count, c.head.data(), c.head.size()), c.expected)

@@ -1,5 +1,7 @@
 // The link page: the program's own port settings and the meter's new address and baud rate, which
 // the program follows after the save timer.
+#include <QLabel>
+
 #include "TamrikFixture.h"
 #include "tamrik/SheetControls.h"
 
@@ -64,12 +66,12 @@ TEST_F(TamrikTest, BaudChangeFollowsTheMeterWithItsStopBits) {
 
     Run(1500);
     EXPECT_EQ(Find<QComboBox>("SpeedBox")->currentIndex(), 7);
-    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 100) << "the answer time proposed for 19200 baud";
+    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 90) << "the answer time proposed for 19200 baud";
     EXPECT_EQ(Find<QComboBox>("StopBitBox")->currentIndex(), 1);
     EXPECT_FALSE(IsMarkedChanged(newBaud));
     const link::TPortSettings& port = Main().Config().Port;
     EXPECT_EQ(port.BaudRate, 7);
-    EXPECT_EQ(port.TimeOut, 100);
+    EXPECT_EQ(port.TimeOut, 90);
     EXPECT_EQ(port.StopBits, 2);
     // The port speaks as the meter does now, stop bits included.
     EXPECT_EQ(line.LineSettings().baudRate, 19200u);
@@ -101,11 +103,14 @@ TEST_F(TamrikTest, ApplyTakesThePortSettings) {
     auto* speed = Find<QComboBox>("SpeedBox");
     speed->setCurrentIndex(10);  // 57600
     emit speed->activated(10);
-    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 33);
-    speed->setCurrentIndex(1);  // 600: the answer time stands
+    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 50);
+    EXPECT_EQ(Find<QLabel>("WireTime")->text(), "on the wire: 20.4 ms");
+    speed->setCurrentIndex(1);  // 600: even so slow a rate gets a time its answers fit in
     emit speed->activated(1);
-    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 33);
+    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 1990);
     speed->setCurrentIndex(5);
+    emit speed->activated(5);
+    EXPECT_EQ(Find<QSpinBox>("TmOut")->value(), 150);
 
     // A port that does not open: empty panels, no box, and no request on the line.
     line.SetMissing("ttyUSB9");
@@ -118,8 +123,10 @@ TEST_F(TamrikTest, ApplyTakesThePortSettings) {
     EXPECT_TRUE(Main().Status().Hint(Panel::PortPanel).startsWith("Unable to open port ttyUSB9"));
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_TRUE(line.WrittenFrames().empty());
+    // The cycle's requests on the closed port fail as silence would: the link panel says so.
+    EXPECT_EQ(PanelText(Panel::LinkPanel), "No connection ");
     EXPECT_EQ(Main().Config().Port.PortName, "ttyUSB9");
-    EXPECT_EQ(Main().Config().Port.TimeOut, 33);
+    EXPECT_EQ(Main().Config().Port.TimeOut, 150);
 
     Find<QComboBox>("PortBox")->setCurrentText(kPort);
     Click("ApplyBtn");

@@ -138,10 +138,9 @@ TEST_F(ReadoutsTest, StatusTexts) {
 }
 
 TEST_F(ReadoutsTest, AnswerTimeProposedForTheBaudRate) {
+    // One rule with the station's dialog: the longest exchange's wire time plus a margin.
     const std::pair<int, std::optional<int>> cases[] = {
-        {0, std::nullopt}, {2, std::nullopt},  {3, 800},          {4, 400}, {5, 200},
-        {6, 140},          {7, 100},           {8, 50},           {9, 50},  {10, 33},
-        {11, 10},          {12, std::nullopt}, {-1, std::nullopt}};
+        {0, 3950}, {2, 1010}, {3, 520}, {5, 150}, {7, 90}, {11, 40}, {12, std::nullopt}, {-1, std::nullopt}};
     for (const auto& [index, time] : cases)
         EXPECT_EQ(ProposedAnswerTime(index), time) << index;
 }

@@ -7,8 +7,8 @@
 
 namespace zid::cli {
 
-TSession2::TSession2(const TMeterInfo& info, platform::TimerService& timers)
-    : TMeterSession(info), comm_(link::DefaultSerialDevices(), timers) {
+TSession2::TSession2(const TMeterInfo& info, platform::EventLoop& loop)
+    : TMeterSession(info), comm_(link::DefaultSerialDevices(), loop, &loop) {
     comm_.OnRegistersRead = [this](uint16_t start, uint16_t) {
         if (start == meter2::reg::MeasurementBlock.first)
             ++measurements_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "meter2/ZidurivaComm2.h"
+#include "platform/EventLoop.h"
 #include "ziduriva/MeterSession.h"
 
 namespace zid::cli {
@@ -8,7 +9,7 @@ namespace zid::cli {
 /// moisture precision) is read first, then a measurement block whenever one is asked for.
 class TSession2 : public TMeterSession {
 public:
-    TSession2(const TMeterInfo& info, platform::TimerService& timers);
+    TSession2(const TMeterInfo& info, platform::EventLoop& loop);
     bool Open(const link::TPortSettings& settings, std::string& problem);
 
     void RequestMeasurement() override;
