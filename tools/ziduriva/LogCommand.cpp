@@ -94,9 +94,10 @@ int RunLog(TCommandContext& context) {
             session.reset();
             output.Write(book.Missed(korvel::LocalTimeNow(), problem));
         }
+        // Records stay at least the interval apart, also after a wait for a reconnecting meter.
         nextTick += interval;
         if (nextTick < Clock::now())
-            nextTick = Clock::now();
+            nextTick = Clock::now() + interval;
         const int wait =
             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextTick - Clock::now()).count());
         context.Timers.RunUntil(context.StopRequested, wait);
