@@ -7,6 +7,8 @@
 #include "CalibSamples.h"
 #include "calib/Calibration.h"
 #include "calib/Collection.h"
+#include "calib/ConfigImage2.h"
+#include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "tables1/TableFile.h"
 
@@ -228,6 +230,42 @@ TEST(CalibrationFilesTest, VersionTwoConfigurationFindsTheActiveTableInItsCollec
     EXPECT_EQ(file.Images[0], second.Image());
     EXPECT_EQ(file.Checksums[1], first.CheckSum());
     UseLocale('.', ',');
+}
+
+TEST(CalibrationFilesTest, VersionTwoConfigurationGivesTheLoaderItsRegistersAndTables) {
+    const TCalibration first = FourTables();
+    const std::string collection = CollectionText({first.Image()}, nullptr);
+    samples::TempDirectory directory;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        platform::WriteFileAtomically(directory.File(name), text);
+        return directory.File(name);
+    };
+    const TConfigImage2 image = ReadConfigImage2(
+        write("good.cfg",
+              "[Configuration]\r\nVersion=2\r\n[Registers]\r\n3=66\r\n261=3600\r\n313=65535\r\n"
+              "[Corrections]\r\n350=7\r\n[Densities]\r\n406=1000\r\n[MoistureShifts]\r\n462=65526\r\n"
+              "[Tables]\r\n896=1\r\n" +
+                  collection));
+    EXPECT_EQ(image.RegisterKeys, 3);
+    EXPECT_EQ(image.Registers[261], 3600);
+    EXPECT_EQ(image.Registers[313], 65535);
+    EXPECT_EQ(image.Registers[350], 7);
+    EXPECT_EQ(image.Registers[406], 1000);
+    EXPECT_EQ(image.Registers[462], 65526);
+    EXPECT_EQ(image.Registers[896], 0) << "the checksums are the meter's to compute";
+    ASSERT_EQ(image.Tables.Count, 1);
+    EXPECT_EQ(image.Tables.Images[0], first.Image());
+
+    const std::string head = "[Configuration]\r\nVersion=2\r\n";
+    EXPECT_THROW(ReadConfigImage2(write("key.cfg", head + "[Registers]\r\n1024=1\r\n")),
+                 platform::RangeError);
+    EXPECT_THROW(ReadConfigImage2(write("value.cfg", head + "[Densities]\r\n406=65536\r\n")),
+                 platform::RangeError);
+    EXPECT_THROW(ReadConfigImage2(write("negative.cfg", head + "[Registers]\r\n5=-1\r\n")),
+                 platform::RangeError);
+    EXPECT_THROW(ReadConfigImage2(write("text.cfg", head + "[Registers]\r\nR5=1\r\n")),
+                 platform::ConvertError);
+    EXPECT_THROW(ReadConfigImage2(directory.File("missing.cfg")), platform::FileError);
 }
 
 TEST(CalibrationFilesTest, ConfigurationsWithoutTheirTablesAreRefused) {

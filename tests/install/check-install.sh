@@ -39,7 +39,7 @@ if ! diff <(expected_tree "${sizes[*]}" "${programs[@]}" | sort) \
 fi
 
 # The programs run from the prefix and print the suite's version.
-for program in meter-sim "${programs[@]}"; do
+for program in meter-sim ziduriva "${programs[@]}"; do
   [ -x "$prefix/bin/$program" ] || { fail "bin/$program is not executable"; continue; }
   answer=$("$prefix/bin/$program" --version 2>&1) || true
   [ "$answer" = "$program $version" ] || fail "$program --version says '$answer', not '$program $version'"

@@ -5,6 +5,7 @@ expected_tree() {
   read -r -a sizes <<<"$1"
   shift
   echo bin/meter-sim
+  echo bin/ziduriva
   echo share/mime/packages/ziduriva.xml
   for program in "$@"; do
     id="ziduriva-${program,,}"
