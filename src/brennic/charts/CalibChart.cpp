@@ -23,7 +23,7 @@ TCalibChart::TCalibChart(QWidget* parent) : QChartView(parent) {
             tables_[Index(view, table)] = charts::AddLine(frame_, Qt::blue, true);
         middle_[static_cast<size_t>(view)] = charts::AddLine(frame_, Qt::black);
     }
-    results_ = charts::AddPoints(frame_, kResultColour, 7);
+    results_ = charts::AddMarks(frame_, 7);
     calculator_ = charts::AddPoints(frame_, QColor(255, 220, 0), 11);
     setChart(frame_.Chart);
     Fit();
@@ -62,10 +62,7 @@ void TCalibChart::AddResultPoints(const std::vector<std::pair<double, double>>& 
     for (const auto& [x, y] : points)
         list.append(QPointF(x, y));
     results_->replace(list);
-    for (size_t i = 0; i < points.size() && i < colours.size(); ++i)
-        if (colours[i] != kResultColour)
-            results_->setPointConfiguration(static_cast<int>(first + static_cast<qsizetype>(i)),
-                                            QXYSeries::PointConfiguration::Color, colours[i]);
+    charts::ColourMarks(results_, static_cast<int>(first), colours, kResultColour);
 }
 
 void TCalibChart::ClearResultPoints() {

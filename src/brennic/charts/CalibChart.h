@@ -67,7 +67,7 @@ private:
     charts::TChartFrame frame_;
     std::array<QLineSeries*, kViews * kTables> tables_{};
     std::array<QLineSeries*, kViews> middle_{};
-    QScatterSeries* results_ = nullptr;
+    QLineSeries* results_ = nullptr;
     QScatterSeries* calculator_ = nullptr;
     int dragView_ = 0;
     int dragTable_ = 1;

@@ -80,10 +80,10 @@ TChartFrame NewChart() {
     return frame;
 }
 
-QLineSeries* AddLine(const TChartFrame& frame, const QColor& colour, bool points) {
+QLineSeries* AddLine(const TChartFrame& frame, const QColor& colour, bool points, int width) {
     auto* series = new QLineSeries(frame.Chart);
     QPen pen(colour);
-    pen.setWidth(2);
+    pen.setWidth(width);
     series->setPen(pen);
     series->setPointsVisible(points);
     series->setMarkerSize(7);
@@ -102,11 +102,57 @@ QScatterSeries* AddPoints(const TChartFrame& frame, const QColor& colour, qreal 
     return series;
 }
 
+QLineSeries* AddMarks(const TChartFrame& frame, qreal size) {
+    auto* series = new QLineSeries(frame.Chart);
+    series->setPen(QPen(Qt::transparent));
+    series->setPointsVisible(true);
+    series->setMarkerSize(size);
+    Attach(frame, series);
+    return series;
+}
+
+void ColourMarks(QXYSeries* series, int first, const std::vector<QColor>& colours, const QColor& fallback) {
+    QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> configuration = series->pointsConfiguration();
+    for (int i = first; i < series->count(); ++i) {
+        const size_t n = static_cast<size_t>(i - first);
+        configuration[i][QXYSeries::PointConfiguration::Color] = n < colours.size() ? colours[n] : fallback;
+    }
+    series->setPointsConfiguration(configuration);
+}
+
 void SetPoints(QXYSeries* series, const std::vector<std::pair<double, double>>& points) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const auto& [x, y] : points)
         list.append(QPointF(x, y));
+    series->replace(list);
+}
+
+void SetLinePoints(QXYSeries* series, const std::vector<std::pair<double, double>>& points, size_t limit) {
+    if (points.size() <= limit || limit < 4) {
+        SetPoints(series, points);
+        return;
+    }
+    const size_t runs = limit / 2;
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(runs * 2));
+    for (size_t run = 0; run < runs; ++run) {
+        const size_t from = run * points.size() / runs;
+        const size_t to = (run + 1) * points.size() / runs;
+        size_t low = from;
+        size_t high = from;
+        for (size_t i = from; i < to; ++i) {
+            if (points[i].second < points[low].second)
+                low = i;
+            if (points[i].second > points[high].second)
+                high = i;
+        }
+        const size_t first = std::min(low, high);
+        const size_t second = std::max(low, high);
+        list.append(QPointF(points[first].first, points[first].second));
+        if (second != first)
+            list.append(QPointF(points[second].first, points[second].second));
+    }
     series->replace(list);
 }
 

@@ -8,16 +8,23 @@
 
 namespace zid::brennic {
 
+namespace {
+
+constexpr size_t kLinePoints = 1600;  // about two per pixel of a wide chart
+
+}  // namespace
+
 TErrorCharts::TErrorCharts() {
     for (int chart = 0; chart < Count; ++chart) {
         const size_t c = static_cast<size_t>(chart);
         frames_[c] = charts::NewChart();
-        black_[c] = charts::AddLine(frames_[c], Qt::black);
+        // Results files run to thousands of rows: one-pixel lines without antialiasing draw them
+        // at once.
+        black_[c] = charts::AddLine(frames_[c], Qt::black, false, 0);
         if (chart == MoistureVsTime)
-            blue_ = charts::AddLine(frames_[c], Qt::blue);
-        red_[c] = charts::AddLine(frames_[c], Qt::red);
+            blue_ = charts::AddLine(frames_[c], Qt::blue, false, 0);
+        red_[c] = charts::AddLine(frames_[c], Qt::red, false, 0);
         views_[c] = new QChartView(frames_[c].Chart);
-        views_[c]->setRenderHint(QPainter::Antialiasing);
         charts::FitAxes(frames_[c]);
     }
 }
@@ -32,18 +39,20 @@ void TErrorCharts::ClearAll() {
 }
 
 void TErrorCharts::ShowOld(const TPairs& w, const TPairs& w0, const std::array<TPairs, 3>& errors) {
-    charts::SetPoints(black_[MoistureVsTime], w);
-    charts::SetPoints(blue_, w0);
+    charts::SetLinePoints(black_[MoistureVsTime], w, kLinePoints);
+    charts::SetLinePoints(blue_, w0, kLinePoints);
     for (int chart = ErrorVsMeasured; chart < Count; ++chart)
-        charts::SetPoints(black_[static_cast<size_t>(chart)], errors[static_cast<size_t>(chart - 1)]);
+        charts::SetLinePoints(black_[static_cast<size_t>(chart)], errors[static_cast<size_t>(chart - 1)],
+                              kLinePoints);
     for (const auto& frame : frames_)
         charts::FitAxes(frame);
 }
 
 void TErrorCharts::ShowNew(const TPairs& w2, const std::array<TPairs, 3>& errors) {
-    charts::SetPoints(red_[MoistureVsTime], w2);
+    charts::SetLinePoints(red_[MoistureVsTime], w2, kLinePoints);
     for (int chart = ErrorVsMeasured; chart < Count; ++chart)
-        charts::SetPoints(red_[static_cast<size_t>(chart)], errors[static_cast<size_t>(chart - 1)]);
+        charts::SetLinePoints(red_[static_cast<size_t>(chart)], errors[static_cast<size_t>(chart - 1)],
+                              kLinePoints);
     for (const auto& frame : frames_)
         charts::FitAxes(frame);
 }

@@ -1,6 +1,8 @@
 #include "brennic/core/ResultsCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -76,17 +78,25 @@ void TResultsCheck::SetCell(int row, int column, const std::string& text) {
 std::optional<double> TResultsCheck::Number(int row, int column) const {
     if (column == 0)
         return row;
-    std::string text = platform::Trim(Cell(row, column));
-    if (text.empty())
+    // Every cell of a large file is read several times over (columns, charts, statistics): a
+    // conversion without copies or exceptions. "." and "," both read as the decimal separator.
+    std::string_view text = Cell(row, column);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    char buffer[64];
+    if (text.empty() || text.size() >= sizeof buffer || text.front() == '+')
         return std::nullopt;
-    common::NormalizeDecimal(text);
-    try {
-        const double value = platform::StrToFloat(text);
-        if (std::isfinite(value))
-            return value;
-    } catch (const platform::ConvertError&) {
-    }
-    return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+        buffer[i] = text[i] == ',' ? '.' : text[i];
+    double value = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + text.size(), value);
+    if (error != std::errc() || end != buffer + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 double TResultsCheck::Required(int row, int column) const {
