@@ -198,7 +198,8 @@ TEST_F(BrennicTest, BadInputIsRefusedAndChangesNothing) {
     EXPECT_FALSE(form->LoadCalibration(Path("damaged.csv")));
     EXPECT_TRUE(form->Memo()->toPlainText().startsWith("Invalid file format"));
     EXPECT_EQ(form->Current().Set(), sample.Set());
-    EXPECT_TRUE(form->RememberedPath().empty());
+    EXPECT_EQ(form->RememberedPath(), Path("four.csv")) << "the view still shows that file's tables";
+    EXPECT_EQ(form->windowTitle().toStdString(), "Brennic - " + Path("four.csv"));
 
     ASSERT_TRUE(form->LoadCalibration(Path("four.csv")));
     form->AChangeModeEnable->trigger();

@@ -48,7 +48,8 @@ struct TSpan {
             to += half;
         }
         const double margin = (to - from) * 0.04;
-        from -= margin;
+        // No axis reaches below zero for values that do not (moisture, k).
+        from = low >= 0 ? std::max(0.0, from - margin) : from - margin;
         to += margin;
         const double step = NiceStep(to - from);
         from = std::floor(from / step) * step;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -72,12 +75,17 @@ TCalibViewForm::TCalibViewForm(TBrennicContext& context)
     calc2_ = std::make_unique<TCalc2Form>(*this);
     massToVol_ = std::make_unique<TConvertMassToVolForm>(*this);
 
+    // The stored place, kept on the screen at hand (a smaller screen than last time).
     const auto& p = cfg_.Placement;
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1440, 900);
     if (p.Width > 200 && p.Height > 150) {
-        resize(p.Width, p.Height);
-        move(p.Left, p.Top);
+        resize(std::min(p.Width, screen.width()), std::min(p.Height, screen.height()));
+        move(std::clamp(p.Left, screen.left(), std::max(screen.left(), screen.right() - width())),
+             std::clamp(p.Top, screen.top(), std::max(screen.top(), screen.bottom() - height())));
     } else {
-        resize(1200, 760);
+        resize(std::min(1440, screen.width()), std::min(880, screen.height()));
     }
     splitter_->setSizes({cfg_.LeftSplitter, std::max(400, width() - cfg_.LeftSplitter - cfg_.RightSplitter),
                          cfg_.RightSplitter});
@@ -209,6 +217,7 @@ void TCalibViewForm::BuildMenus() {
 
 QWidget* TCalibViewForm::BuildLeftPanel() {
     auto* panel = new QWidget(this);
+    panel->setMinimumWidth(160);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(panel);
@@ -248,6 +257,15 @@ QWidget* TCalibViewForm::BuildLeftPanel() {
     for (int column = 1; column < folders_->columnCount(); ++column)
         folderTree_->hideColumn(column);
     folderTree_->header()->hide();
+    // The tree loads folders as it goes: once the working folder's parents are in, it is shown.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        const QString work = QString::fromStdString(cfg_.WorkDir);
+        if (work.startsWith(path)) {
+            const QModelIndex index = folders_->index(work);
+            folderTree_->setCurrentIndex(index);
+            folderTree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
+    });
     connect(folderTree_, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { SelectFolder(folders_->filePath(index).toStdString()); });
     fileList_ = new QListWidget(leftSplitter_);
@@ -306,9 +324,9 @@ QWidget* TCalibViewForm::BuildCentre() {
     layout->addWidget(body, 1);
 
     auto* bottom = new QHBoxLayout;
-    auto* figures = new QVBoxLayout;
+    auto* figures = new QGridLayout;
     auto* checksumLabel = new QLabel(centre);
-    checksumLabel->setObjectName("ChecksumLabel");
+    checksumLabel->setObjectName("MainChecksumLabel");
     checksum_ = new QLineEdit(centre);
     checksum_->setObjectName("CheckSum");
     checksum_->setReadOnly(true);
@@ -317,10 +335,13 @@ QWidget* TCalibViewForm::BuildCentre() {
     dependence_ = new QLineEdit(centre);
     dependence_->setObjectName("TempDependence");
     dependence_->setReadOnly(true);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{checksumLabel, checksum_, dependenceLabel, dependence_})
-        figures->addWidget(widget);
-    figures->addStretch();
+    checksum_->setMaximumWidth(90);
+    dependence_->setMaximumWidth(90);
+    figures->addWidget(checksumLabel, 0, 0);
+    figures->addWidget(checksum_, 0, 1);
+    figures->addWidget(dependenceLabel, 1, 0);
+    figures->addWidget(dependence_, 1, 1);
+    figures->setRowStretch(2, 1);
     bottom->addLayout(figures);
     auto* description = new QVBoxLayout;
     memo_ = new QPlainTextEdit(centre);
@@ -380,7 +401,7 @@ void TCalibViewForm::ApplyLanguage() {
         chartTabs_->setTabText(chart, T1(199 + chart, l));
     for (TCalibView* view : views_)
         view->ApplyLanguage(l);
-    findChild<QLabel*>("ChecksumLabel")->setText(T1(112, l));
+    findChild<QLabel*>("MainChecksumLabel")->setText(T1(112, l));
     findChild<QLabel*>("DependenceLabel")->setText(T1(209, l));
     addToDb_->setText(T1(218, l));
     calcBox_->ApplyLanguage(l);

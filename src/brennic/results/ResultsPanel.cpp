@@ -114,6 +114,7 @@ TResultsPanel::TResultsPanel(TCalibViewForm& form, QWidget* parent) : QWidget(pa
     lowerLayout->addWidget(statistics_);
     split->addWidget(grid_);
     split->addWidget(lower);
+    split->setStretchFactor(0, 1);
     layout->addWidget(split, 1);
 
     connect(old_->Select, &QPushButton::clicked, this, [this] { SelectOld(); });
