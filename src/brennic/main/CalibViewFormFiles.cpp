@@ -118,10 +118,11 @@ bool TCalibViewForm::LoadCalibration(const std::string& path) {
         why = error.what();
     }
     if (!loaded) {
-        // The calibration keeps what it held; the view goes on showing it.
+        // The calibration keeps what it held and the view goes on showing it, under the name of
+        // the file it came from.
         memo_->setPlainText(common::T1(216, l) +
                             (why.empty() ? QString() : "\n" + QString::fromStdString(why)));
-        path_.clear();
+        SetCaption(path_.empty() ? cfg_.WorkDir : path_);
         chartTabs_->setCurrentIndex(0);
         return false;
     }
