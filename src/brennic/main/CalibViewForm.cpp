@@ -41,6 +41,9 @@ namespace zid::brennic {
 
 namespace {
 
+/// Room for the title bar and frame the window manager adds around the window.
+constexpr int kFrameAllowance = 40;
+
 QAction* NewAction(QObject* parent, const char* name) {
     auto* action = new QAction(parent);
     action->setObjectName(name);
@@ -335,8 +338,10 @@ QWidget* TCalibViewForm::BuildCentre() {
     dependence_ = new QLineEdit(centre);
     dependence_->setObjectName("TempDependence");
     dependence_->setReadOnly(true);
-    checksum_->setMaximumWidth(90);
-    dependence_->setMaximumWidth(90);
+    for (QLineEdit* figure : {checksum_, dependence_}) {
+        figure->setMinimumWidth(70);
+        figure->setMaximumWidth(90);
+    }
     figures->addWidget(checksumLabel, 0, 0);
     figures->addWidget(checksum_, 0, 1);
     figures->addWidget(dependenceLabel, 1, 0);
