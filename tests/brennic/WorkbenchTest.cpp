@@ -251,3 +251,36 @@ TEST_F(BrennicTest, CalculatorBothWaysWithAndWithoutTemperature) {
 
 }  // namespace
 }  // namespace zid::brennic
+
+namespace zid::brennic {
+namespace {
+
+TEST_F(BrennicTest, DescriptionsGoToTheStoreAndAreMergedFromAFile) {
+    const TCalibration sample = FourTables();
+    SaveSample("four.csv", sample);
+    Start(Path("four.csv"));
+    EXPECT_EQ(form->Memo()->toPlainText(), "-");
+    struct Case {
+        const char* text;
+        bool stored;
+    };
+    // A first line of two characters or less is no description.
+    for (const Case& c : {Case{"ok", false}, Case{"Crude oil, sensor 7\nsecond line", true}}) {
+        form->Memo()->setPlainText(c.text);
+        form->findChild<QPushButton*>("AddToDB")->click();
+        const std::string store = Read("TabDescr.ini");
+        EXPECT_EQ(store.find(std::to_string(sample.CheckSum()) + "=Crude oil, sensor 7") != std::string::npos,
+                  c.stored)
+            << store;
+    }
+    EXPECT_EQ(form->Memo()->toPlainText(), "Crude oil, sensor 7");
+
+    Write("other.ini", "[TableDescription]\n15100=empty\n12=twelve\n");
+    dialogs.QueueFile(Path("other.ini"));
+    form->AOpenDBFile->trigger();
+    EXPECT_TRUE(form->Memo()->toPlainText().startsWith("2 entries added"));
+    EXPECT_NE(Read("TabDescr.ini").find("12=twelve"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zid::brennic
