@@ -23,7 +23,7 @@ TCalibChart::TCalibChart(QWidget* parent) : QChartView(parent) {
             tables_[Index(view, table)] = charts::AddLine(frame_, Qt::blue, true);
         middle_[static_cast<size_t>(view)] = charts::AddLine(frame_, Qt::black);
     }
-    results_ = charts::AddMarks(frame_, 7);
+    results_ = charts::AddMarks(frame_, kResultColour, 7);
     calculator_ = charts::AddPoints(frame_, QColor(255, 220, 0), 11);
     setChart(frame_.Chart);
     Fit();
@@ -51,7 +51,7 @@ void TCalibChart::SetMiddleLine(int view, const std::vector<std::pair<double, do
 
 void TCalibChart::SetResultPoints(const std::vector<std::pair<double, double>>& points,
                                   const std::vector<QColor>& colours) {
-    results_->clear();
+    ClearResultPoints();
     AddResultPoints(points, colours);
 }
 

@@ -103,9 +103,12 @@ QScatterSeries* AddPoints(const TChartFrame& frame, const QColor& colour, qreal 
     return series;
 }
 
-QLineSeries* AddMarks(const TChartFrame& frame, qreal size) {
+QLineSeries* AddMarks(const TChartFrame& frame, const QColor& colour, qreal size) {
     auto* series = new QLineSeries(frame.Chart);
-    series->setPen(QPen(Qt::transparent));
+    // No line; the marks take the pen's colour as their fill.
+    QPen pen(Qt::NoPen);
+    pen.setColor(colour);
+    series->setPen(pen);
     series->setPointsVisible(true);
     series->setMarkerSize(size);
     Attach(frame, series);
@@ -114,11 +117,16 @@ QLineSeries* AddMarks(const TChartFrame& frame, qreal size) {
 
 void ColourMarks(QXYSeries* series, int first, const std::vector<QColor>& colours, const QColor& fallback) {
     QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> configuration = series->pointsConfiguration();
+    bool changed = false;
     for (int i = first; i < series->count(); ++i) {
         const size_t n = static_cast<size_t>(i - first);
-        configuration[i][QXYSeries::PointConfiguration::Color] = n < colours.size() ? colours[n] : fallback;
+        if (n < colours.size() && colours[n] != fallback) {
+            configuration[i][QXYSeries::PointConfiguration::Color] = colours[n];
+            changed = true;
+        }
     }
-    series->setPointsConfiguration(configuration);
+    if (changed)
+        series->setPointsConfiguration(configuration);
 }
 
 void SetPoints(QXYSeries* series, const std::vector<std::pair<double, double>>& points) {

@@ -34,8 +34,9 @@ QScatterSeries* AddPoints(const TChartFrame& frame, const QColor& colour, qreal 
 /// Points drawn as marks of their own colours (ColourMarks) without a line. A line series draws
 /// its marks itself; a scatter series makes an item per point, which takes a visible moment
 /// for a results file of thousands of rows.
-QLineSeries* AddMarks(const TChartFrame& frame, qreal size);
-/// Colours the marks from index `first` on, one colour per point (`fallback` past the list).
+QLineSeries* AddMarks(const TChartFrame& frame, const QColor& colour, qreal size);
+/// Colours the marks from index `first` on, one colour per point; points in `fallback`, the
+/// series' own colour, need no entry of their own.
 void ColourMarks(QXYSeries* series, int first, const std::vector<QColor>& colours, const QColor& fallback);
 
 /// Replaces the series' points in one step (one repaint, however many points).
