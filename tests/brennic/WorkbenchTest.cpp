@@ -2,6 +2,7 @@
 // calibrations; shift and transfer; settings across runs; refused input.
 #include <QChart>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenuBar>
@@ -280,6 +281,49 @@ TEST_F(BrennicTest, DescriptionsGoToTheStoreAndAreMergedFromAFile) {
     form->AOpenDBFile->trigger();
     EXPECT_TRUE(form->Memo()->toPlainText().startsWith("2 entries added"));
     EXPECT_NE(Read("TabDescr.ini").find("12=twelve"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zid::brennic
+
+namespace zid::brennic {
+namespace {
+
+TEST_F(BrennicTest, RenameKeepsTheExtensionAndPicturesTakeTheirFormat) {
+    SaveSample("four.csv", FourTables());
+    Start(Path("four.csv"));
+    QListWidget* list = form->FileList();
+    list->setCurrentRow(0);
+    struct Case {
+        const char* typed;
+        const char* expected;  // the list entry afterwards
+        bool refused;
+    };
+    const Case cases[] = {{"crude.txt", "crude.txt.csv", false},  // the old extension stays
+                          {"../elsewhere", "crude.txt.csv", true},
+                          {"", "crude.txt.csv", true}};
+    for (const Case& c : cases) {
+        dialogs.ClearHistory();
+        dialogs.QueueText(c.typed);
+        form->ARename->trigger();
+        EXPECT_EQ(list->currentItem()->text().toStdString(), c.expected) << c.typed;
+        EXPECT_EQ(dialogs.Messages().size(), c.refused ? 1u : 0u) << c.typed;
+    }
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("crude.txt.csv"))));
+
+    struct Picture {
+        const char* name;
+        const char* magic;
+    };
+    for (const Picture& picture : {Picture{"chart.png", "\x89PNG"}, Picture{"chart.bmp", "BM"}}) {
+        dialogs.QueueFile(Path(picture.name));
+        form->ASaveDrawing->trigger();
+        EXPECT_EQ(Read(picture.name).rfind(picture.magic, 0), 0u) << picture.name;
+    }
+    dialogs.QueueFile(Path("/no/such/folder/panel.png"));
+    dialogs.ClearHistory();
+    form->ASaveResultsPanel->trigger();
+    EXPECT_EQ(dialogs.Messages().size(), 1u) << "a picture that cannot be written is reported";
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ const std::array<Row, static_cast<size_t>(TBrennicText::Count_)> kTexts = {{
     {"The file could not be saved.", "Файл не удалось сохранить.", "Die Datei konnte nicht gespeichert werden.",
      "无法保存文件。"},
     {"Open...", "Открыть...", "Öffnen...", "打开..."},
+    {"Cancel", "Отмена", "Abbrechen", "取消"},
 }};
 // clang-format on
 

@@ -73,6 +73,7 @@ enum class TBrennicText {
     Error,
     SaveFailed,
     OpenFile,
+    Cancel,
     Count_
 };
 

@@ -427,7 +427,7 @@ void TFormMLS::ApplyLanguage(int language) {
     FitButton->setText(text(TBrennicText::Calculate));
     TablesButton->setText(text(TBrennicText::Calculate));
     BtnAcc->setText(text(TBrennicText::Accept));
-    Cancel->setText(QStringLiteral("Cancel"));
+    Cancel->setText(text(TBrennicText::Cancel));
     frame_.Chart->setTitle(common::Msg(common::MessageTable::T3, 2, language));
     frame_.Bottom->setTitleText(common::T1(83, language) + ", 1");
     frame_.Left->setTitleText(common::T1(88, language) + ", %");
