@@ -244,12 +244,19 @@ TPairs TResultsCheck::ErrorPairs(int xColumn, int errorColumn) const {
 }
 
 std::string TResultsCheck::SavedText(char listSeparator) const {
-    char separator = listSeparator;
-    for (const auto& row : table_.Cells)
-        for (const auto& cell : row)
-            if (cell.find(separator) != std::string::npos)
-                separator = separator == ';' ? '\t' : ';';
-    return calib::ResultsText(table_.Cells, separator);
+    // The reader takes the header line's first punctuation mark as the separator, and the
+    // header begins with one (column 0 has no title): any mark that no cell holds reads back.
+    auto unused = [this](char separator) {
+        for (const auto& row : table_.Cells)
+            for (const auto& cell : row)
+                if (cell.find(separator) != std::string::npos)
+                    return false;
+        return true;
+    };
+    for (const char separator : {listSeparator, ';', ',', '#', '!', '@', '&', '$'})
+        if (unused(separator))
+            return calib::ResultsText(table_.Cells, separator);
+    return calib::ResultsText(table_.Cells, ';');
 }
 
 TErrorStatistics TResultsCheck::Statistics(int column) const {

@@ -88,9 +88,9 @@ public:
     TPairs OverRows(int column) const;
     /// (x, e) of the rows where both convert, sorted ascending by x; column 0 is the row number.
     TPairs ErrorPairs(int xColumn, int errorColumn) const;
-    /// The grid as a results file: every cell followed by `listSeparator`, or by ";" when a cell
-    /// holds the list separator itself (the panel's titles "w, %" hold a comma), so that the
-    /// file reads back column for column.
+    /// The grid as a results file: every cell followed by `listSeparator`, or, when a cell holds
+    /// that (the panel's titles "w, %" hold a comma), by the first of ";", ",", "#", ... that no
+    /// cell holds, so that the file reads back column for column.
     std::string SavedText(char listSeparator) const;
     /// The statistics of the rows whose cell of `column` converts.
     TErrorStatistics Statistics(int column) const;
