@@ -86,6 +86,24 @@ const std::array<Row, static_cast<size_t>(TBrennicText::Count_)> kTexts = {{
      "无法保存文件。"},
     {"Open...", "Открыть...", "Öffnen...", "打开..."},
     {"Cancel", "Отмена", "Abbrechen", "取消"},
+    {"Table %1, point %2: the value would leave the range a table holds (0 to 65535).",
+     "Таблица %1, точка %2: значение выйдет за пределы, допустимые в таблице (от 0 до 65535).",
+     "Tabelle %1, Punkt %2: der Wert läge außerhalb des Bereichs einer Tabelle (0 bis 65535).",
+     "表 %1，点 %2：该值将超出表允许的范围（0 到 65535）。"},
+    {"Row %1: the value is outside the range a table holds (0 to 65535).",
+     "Строка %1: значение вне пределов, допустимых в таблице (от 0 до 65535).",
+     "Zeile %1: der Wert liegt außerhalb des Bereichs einer Tabelle (0 bis 65535).",
+     "第 %1 行：该值超出表允许的范围（0 到 65535）。"},
+    {"Densities must be greater than 0.", "Плотности должны быть больше 0.", "Dichten müssen größer als 0 sein.",
+     "密度必须大于 0。"},
+    {"The two densities must differ.", "Две плотности должны различаться.", "Die beiden Dichten müssen sich unterscheiden.",
+     "两个密度必须不同。"},
+    {"The mixture density is undefined for these values.", "Для этих значений плотность смеси не определена.",
+     "Für diese Werte ist die Gemischdichte nicht definiert.", "对于这些数值，混合物密度无定义。"},
+    {"A transfer table needs at least 2 points.", "Переводной таблице нужно не менее 2 точек.",
+     "Eine Übertragungstabelle braucht mindestens 2 Punkte.", "传递表至少需要 2 个点。"},
+    {"The chosen calibration is no transfer table.", "Выбранная калибровка не является переводной таблицей.",
+     "Die gewählte Kalibrierung ist keine Übertragungstabelle.", "所选校准不是传递表。"},
 }};
 // clang-format on
 
@@ -94,6 +112,17 @@ const std::array<Row, static_cast<size_t>(TBrennicText::Count_)> kTexts = {{
 const std::string& BrennicText(TBrennicText text, int language) {
     const auto& row = kTexts.at(static_cast<size_t>(text));
     return row[language >= 0 && language < common::LanguageCount ? static_cast<size_t>(language) : 0];
+}
+
+std::string BrennicText(TBrennicText text, int language, std::initializer_list<std::string> arguments) {
+    std::string result = BrennicText(text, language);
+    int n = 1;
+    for (const std::string& argument : arguments) {
+        const std::string mark = "%" + std::to_string(n++);
+        if (const size_t at = result.find(mark); at != std::string::npos)
+            result.replace(at, mark.size(), argument);
+    }
+    return result;
 }
 
 }  // namespace zid::brennic

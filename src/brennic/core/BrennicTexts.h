@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 namespace zid::brennic {
@@ -74,10 +75,19 @@ enum class TBrennicText {
     SaveFailed,
     OpenFile,
     Cancel,
+    PointOutOfRange,  ///< "%1" the table, "%2" the point
+    RowOutOfRange,    ///< "%1" the row
+    DensityNotPositive,
+    DensitiesEqual,
+    MixtureUndefined,
+    TransferTooShort,
+    NotATransferTable,
     Count_
 };
 
 /// The text in a language (0 English, 1 Russian, 2 German, 3 Chinese; others read English).
 const std::string& BrennicText(TBrennicText text, int language);
+/// The text with "%1", "%2", ... replaced by the arguments in order.
+std::string BrennicText(TBrennicText text, int language, std::initializer_list<std::string> arguments);
 
 }  // namespace zid::brennic

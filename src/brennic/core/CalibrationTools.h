@@ -15,18 +15,18 @@ using TTableChoice = std::array<bool, calib::TCalibration::TableCount>;
 /// X += round(dk × scale) of rows first..last of each chosen table, the scale of each table its
 /// own (5000 or 100). Rows last < first change nothing.
 void ShiftCoefficients(calib::TCalibration& calibration, const TTableChoice& tables, int first, int last,
-                       double dk);
+                       double dk, int language = 0);
 /// Y += round(dw × 100) of rows first..last of each chosen table.
 void ShiftMoisture(calib::TCalibration& calibration, const TTableChoice& tables, int first, int last,
-                   double dw);
+                   double dw, int language = 0);
 /// Every coefficient of tables 1..4 becomes the transfer table's k2 for it, at each table's own
 /// scale. Throws std::invalid_argument when `transfer` holds no transfer table.
-void TransferCoefficients(calib::TCalibration& calibration, calib::TCalibration& transfer);
+void TransferCoefficients(calib::TCalibration& calibration, calib::TCalibration& transfer, int language = 0);
 
 /// Moisture fractions e = Y / 10000 of tables 1..4 converted with the oil and water densities:
 /// mass to volume e·ρo / (e·ρo + ρw·(1 − e)), volume to mass e·ρw / (e·ρw + ρo·(1 − e)).
-/// Densities must be positive (RangeError otherwise).
-void MassToVolume(calib::TCalibration& calibration, double oilDensity, double waterDensity);
-void VolumeToMass(calib::TCalibration& calibration, double oilDensity, double waterDensity);
+/// Densities must be positive (RangeError otherwise). Error texts are in `language`.
+void MassToVolume(calib::TCalibration& calibration, double oilDensity, double waterDensity, int language = 0);
+void VolumeToMass(calib::TCalibration& calibration, double oilDensity, double waterDensity, int language = 0);
 
 }  // namespace zid::brennic

@@ -28,11 +28,10 @@ namespace {
 
 constexpr int kMaxCode = 65535;
 
-int32_t Code(double value, int row) {
+int32_t Code(double value, int row, int language) {
     const double rounded = std::nearbyint(value);
     if (!std::isfinite(rounded) || rounded < 0 || rounded > kMaxCode)
-        throw platform::RangeError("row " + std::to_string(row) +
-                                   ": the value is outside the range a table holds");
+        throw platform::RangeError(BrennicText(TBrennicText::RowOutOfRange, language, {std::to_string(row)}));
     return static_cast<int32_t>(rounded);
 }
 
@@ -139,7 +138,7 @@ void TCalibViewForm::Apply() {
         if (!transfer) {
             const double celsius = std::round(ReadNumber(view.Temperature));
             view.Temperature->setText(QString::number(celsius));
-            kelvin = Code(celsius + TCalibration::CelsiusOffset, 0);
+            kelvin = Code(celsius + TCalibration::CelsiusOffset, 0, cfg_.Language);
         }
         std::vector<std::pair<double, double>> rows;
         for (int row = 1; row <= TCalibration::PointMax; ++row) {
@@ -154,15 +153,16 @@ void TCalibViewForm::Apply() {
             rows.emplace_back(platform::StrToFloat(k), platform::StrToFloat(value));
         }
         if (transfer && rows.size() < 2)
-            throw platform::RangeError("a transfer table needs at least 2 points");
+            throw platform::RangeError(BrennicText(TBrennicText::TransferTooShort, cfg_.Language));
         double largest = 0;
         for (const auto& row : rows)
             largest = std::max(largest, row.first);
         const double scale = largest > 13 ? 100.0 : 5000.0;
         std::vector<std::pair<int32_t, int32_t>> codes;
         for (size_t r = 0; r < rows.size(); ++r)
-            codes.emplace_back(Code(rows[r].first * scale, static_cast<int>(r + 1)),
-                               Code(rows[r].second * (transfer ? scale : 100.0), static_cast<int>(r + 1)));
+            codes.emplace_back(
+                Code(rows[r].first * scale, static_cast<int>(r + 1), cfg_.Language),
+                Code(rows[r].second * (transfer ? scale : 100.0), static_cast<int>(r + 1), cfg_.Language));
 
         calibration.SetTransfer(transfer);
         int first = selected;

@@ -83,13 +83,13 @@ void TCalc2Form::Calculate() {
             form_.SetMiddleLineFromWork(view, method2 && built);
         }
         const bool mass = CalibrationKind->currentIndex() == 1;
-        const double mixture1 = CalibrationMixtureDensity(mass, water, density1, w1);
-        const double mixture2 = CalibrationMixtureDensity(mass, water, density2, w2);
+        const double mixture1 = CalibrationMixtureDensity(mass, water, density1, w1, form_.Language());
+        const double mixture2 = CalibrationMixtureDensity(mass, water, density2, w2, form_.Language());
         Mixture1->setText(QString::number(std::llround(mixture1)));
         Mixture2->setText(QString::number(std::llround(mixture2)));
         const double w = InputKind->currentIndex() == 0
-                             ? InterpolateByDensity(w1, w2, input, density1, density2)
-                             : InterpolateByDensity(w1, w2, input, mixture1, mixture2);
+                             ? InterpolateByDensity(w1, w2, input, density1, density2, form_.Language())
+                             : InterpolateByDensity(w1, w2, input, mixture1, mixture2, form_.Language());
         W->setText(QString::fromStdString(common::FixedText(w, 15, 2)));
         form_.Chart().SetCalculatorPoints({{k, w1}, {k, w2}, {k, w}});
     });

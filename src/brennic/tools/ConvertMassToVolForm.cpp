@@ -27,9 +27,9 @@ void TConvertMassToVolForm::Convert(bool toVolume) {
         const double oil = Read(OilDensity);
         const double water = Read(WaterDensity);
         if (toVolume)
-            brennic::MassToVolume(form_.Current(), oil, water);
+            brennic::MassToVolume(form_.Current(), oil, water, form_.Language());
         else
-            brennic::VolumeToMass(form_.Current(), oil, water);
+            brennic::VolumeToMass(form_.Current(), oil, water, form_.Language());
         form_.RefreshSummary();
         form_.DrawAll(form_.ActiveViewIndex());
     });

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "brennic/core/DensityCalculator.h"
+#include "brennic/main/CalibViewForm.h"
 #include "common/NumberText.h"
 #include "common/TranslatedTexts.h"
 
@@ -47,7 +48,7 @@ TDensCalcForm::TDensCalcForm(TCalibViewForm& form) : TToolWindow(form, "DensCalc
 void TDensCalcForm::CalculateMoisture() {
     Guard([&] {
         const TMixture mixture =
-            MoistureOfMixture(Read(WaterDensity), Read(OilDensity), Read(MixtureDensity));
+            MoistureOfMixture(Read(WaterDensity), Read(OilDensity), Read(MixtureDensity), form_.Language());
         MassMoisture->setText(Fixed2(mixture.MassMoisture));
         VolumeMoisture->setText(Fixed2(mixture.VolumeMoisture));
     });
@@ -55,7 +56,8 @@ void TDensCalcForm::CalculateMoisture() {
 
 void TDensCalcForm::CalculateByVolume() {
     Guard([&] {
-        const TMixture mixture = MixtureByVolume(Read(WaterDensity), Read(OilDensity), Read(VolumeMoisture));
+        const TMixture mixture =
+            MixtureByVolume(Read(WaterDensity), Read(OilDensity), Read(VolumeMoisture), form_.Language());
         MixtureDensity->setText(Whole(mixture.Density));
         MassMoisture->setText(Fixed2(mixture.MassMoisture));
     });
@@ -63,7 +65,8 @@ void TDensCalcForm::CalculateByVolume() {
 
 void TDensCalcForm::CalculateByMass() {
     Guard([&] {
-        const TMixture mixture = MixtureByMass(Read(WaterDensity), Read(OilDensity), Read(MassMoisture));
+        const TMixture mixture =
+            MixtureByMass(Read(WaterDensity), Read(OilDensity), Read(MassMoisture), form_.Language());
         MixtureDensity->setText(Whole(mixture.Density));
         VolumeMoisture->setText(Fixed2(mixture.VolumeMoisture));
     });

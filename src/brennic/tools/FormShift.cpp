@@ -77,9 +77,10 @@ void TFormShift::Shift(bool coefficient) {
             choice[i] = Tables[i]->isChecked();
         auto& calibration = form_.Current();
         if (coefficient)
-            ShiftCoefficients(calibration, choice, rows[0]->value(), rows[1]->value(), delta);
+            ShiftCoefficients(calibration, choice, rows[0]->value(), rows[1]->value(), delta,
+                              form_.Language());
         else
-            ShiftMoisture(calibration, choice, rows[0]->value(), rows[1]->value(), delta);
+            ShiftMoisture(calibration, choice, rows[0]->value(), rows[1]->value(), delta, form_.Language());
         form_.DrawAll(form_.ActiveViewIndex());
     });
 }

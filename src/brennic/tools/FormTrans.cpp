@@ -33,7 +33,7 @@ void TFormTrans::SetEditMode(bool on) {
 
 void TFormTrans::Apply() {
     Guard([&] {
-        TransferCoefficients(form_.Current(), form_.Transfer());
+        TransferCoefficients(form_.Current(), form_.Transfer(), form_.Language());
         // Each table keeps its own converted values: the summary is refreshed without writing
         // the grid (which shows one table) back into the tables.
         form_.RefreshSummary();
