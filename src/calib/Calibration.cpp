@@ -237,6 +237,11 @@ double TCalibration::MethodOneK(int n, double t, double w) {
         // A zero residual is the answer; ends that do not bracket cannot be narrowed.
         if (!moveA && !moveB)
             return c;
+        // The midpoint on the same side as both ends: the root is at an end (a residual there
+        // that rounding left a hair from 0, as at a table's own temperature), or there is none.
+        // The nearer end is the answer either way; their midpoint would be half a table off.
+        if (moveA && moveB)
+            return std::fabs(ra) <= std::fabs(rb) ? a : b;
         if (moveA)
             a = c;
         if (moveB)

@@ -109,6 +109,16 @@ TEST(CalibrationTest, KAtUndoesMoistureAtOverTheTableRange) {
     }
 }
 
+TEST(CalibrationTest, KAtAtATablesOwnTemperatureFromRoundedMoisture) {
+    // Moisture as a results file holds it (2 decimals) at exactly the temperature of table 2: the
+    // search may start with a root at one end whose residual rounding left a hair from 0.
+    TCalibration c = FourTables();
+    for (double k = 1.1; k <= 1.7; k += 0.05) {
+        const double w = std::round(c.MoistureAt(1, 293, k) * 100) / 100;
+        EXPECT_NEAR(c.KAt(1, 293, w), k, 3e-4) << k;
+    }
+}
+
 TEST(CalibrationTest, MethodOneSearchEndsWhereItCannotNarrow) {
     TCalibration c = FourTables();
     c.InterpolateTables = false;
