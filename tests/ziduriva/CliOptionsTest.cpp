@@ -95,7 +95,10 @@ TEST(CliOptions, RefusesWhatItCannotUseWithOneLineSayingWhy) {
 TEST(LinkSettings, PortNamesRatesAndAnswerTimes) {
     EXPECT_EQ(PortNameOf("/dev/ttyUSB0"), "ttyUSB0");
     EXPECT_EQ(PortNameOf("pts/12"), "pts/12");
-    for (const char* bad : {"", "/dev/", "/tmp/meter", "serial/by-id/usb-FTDI"})
+    // The stable names users want are longer than the old 10-character limit.
+    EXPECT_EQ(PortNameOf("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0"),
+              "serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0");
+    for (const char* bad : {"", "/dev/", "/tmp/meter"})
         EXPECT_THROW(PortNameOf(bad), std::invalid_argument) << bad;
     EXPECT_EQ(BaudIndexOf(9600), 5);
     EXPECT_EQ(BaudIndexOf(115200), 11);
