@@ -132,6 +132,13 @@ tables.clc application/x-ziduriva-collection
 table.csv text/csv
 TABLE
 
+# The user's spreadsheet, which opened CSV files before the suite came; it must keep them.
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+printf '[Desktop Entry]\nType=Application\nName=Spreadsheet\nExec=true %%f\nMimeType=text/csv;\n' \
+  >"$XDG_DATA_HOME/applications/spreadsheet.desktop"
+printf '[Default Applications]\ntext/csv=spreadsheet.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+update-desktop-database "$XDG_DATA_HOME/applications"
+
 if [ ${#programs[@]} -gt 0 ]; then
   update-desktop-database "$prefix/share/applications"
   for program in "${programs[@]}"; do
