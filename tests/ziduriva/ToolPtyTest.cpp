@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,6 +326,38 @@ TEST_F(ToolPtyTest, ASecondGenerationConfigurationSavedFromOneMeterMakesAnotherR
         << refused.Err;
     std::ifstream kept(first, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), firstText);
+}
+
+TEST_F(ToolPtyTest, ASecondGenerationSweepHoldsEveryPointOfTheScanRangeOnce) {
+    SimulatedMeter meter(2, 1);
+    ASSERT_TRUE(meter.Ready());
+    const std::string file = Temp("sweep2.csv");
+    // The answer time of the rate: a sweep is many long replies, and a late one spoils the next.
+    const TToolRun run = RunTool({"spectrum", "--out", file, "--port", meter.Port(), "--baud", kBaud});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    const metersim::TGenTwoMeter factory;
+    const int start = factory.Register(meter2::reg::ScanStartIndex);
+    const int points = factory.Register(meter2::reg::ScanStepCount) + 1;
+    const int step = factory.Register(meter2::reg::ScanStep);
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "MHz,falling,reflected,attenuation");
+    const std::regex row("^([0-9]+\\.[0-9]{3}),([0-9]+),([0-9]+),([0-9]+)$");
+    std::set<uint16_t> attenuations;
+    int index = 0;
+    while (std::getline(in, line)) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, row)) << line;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.3f", (start + index) * step / 1000.0);
+        EXPECT_EQ(match[1].str(), expected) << "point " << index;
+        attenuations.insert(static_cast<uint16_t>(std::stoi(match[4])));
+        ++index;
+    }
+    EXPECT_EQ(index, points);
+    EXPECT_GT(attenuations.size(), 1u) << "a curve, not one value throughout";
 }
 
 TEST_F(ToolPtyTest, BadArgumentsAndAWrongGenerationFileAreRefusedWithOneLine) {
