@@ -95,10 +95,8 @@ TEST(CliOptions, RefusesWhatItCannotUseWithOneLineSayingWhy) {
 TEST(LinkSettings, PortNamesRatesAndAnswerTimes) {
     EXPECT_EQ(PortNameOf("/dev/ttyUSB0"), "ttyUSB0");
     EXPECT_EQ(PortNameOf("pts/12"), "pts/12");
-    // The stable names users want are longer than the old 10-character limit.
-    EXPECT_EQ(PortNameOf("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0"),
-              "serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0");
-    for (const char* bad : {"", "/dev/", "/tmp/meter"})
+    EXPECT_EQ(PortNameOf("/dev/serial/by-id/usb-FTDI_FT232R-if00"), "serial/by-id/usb-FTDI_FT232R-if00");
+    for (const char* bad : {"", "/dev/", "/tmp/meter", "//dev/ttyS0"})
         EXPECT_THROW(PortNameOf(bad), std::invalid_argument) << bad;
     EXPECT_EQ(BaudIndexOf(9600), 5);
     EXPECT_EQ(BaudIndexOf(115200), 11);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "ToolRunner.h"
 #include "calib/Calibration.h"
 #include "calib/Collection.h"
+#include "calib/ConfigImage2.h"
 #include "meter-sim/GenTwoMeter.h"
 #include "meter1/ConfigFile.h"
+#include "meter2/RegisterMap.h"
 #include "platform/IniFile.h"
 #include "support/ChildProcess.h"
 #include "support/SocatPtyPair.h"
@@ -174,6 +177,21 @@ TEST_F(ToolPtyTest, LogGoesOnAcrossTheMeterGoingAwayAndMarksTheGap) {
     EXPECT_EQ(gaps, 1) << "one comment for the whole gap";
 }
 
+TEST_F(ToolPtyTest, ASecondGenerationMeterIsLoggedInTheSameColumns) {
+    SimulatedMeter meter(2, 1);
+    ASSERT_TRUE(meter.Ready());
+    testsupport::ChildProcess log(ZIDURIVA_PATH,
+                                  {"log", "--port", meter.Port(), "--baud", kBaud, "--interval", "1"});
+    // The second generation's values: k with 5 decimals, the frequency in MHz with 3.
+    const std::string record =
+        "^[0-9]+,[0-9-]+,[0-9:]+,[0-9]+,-?[0-9]+\\.[0-9],[0-9]+\\.[0-9]{3},-?[0-9]+\\.[0-9]{5},-?[0-9.]+,\r?"
+        "$";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadUntil(log, record, lines)) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(lines.front().substr(0, 25), "N,Date,Time,RTime,T,F,K,W");
+    EXPECT_EQ(log.Stop(SIGINT), 0);
+}
+
 /// The table file with `shift` added to every moisture value.
 void ShiftMoisture(const std::string& path, double shift) {
     std::ifstream in(path);
@@ -255,6 +273,91 @@ TEST_F(ToolPtyTest, ASecondGenerationConfigurationWithOtherTablesMakesTheMeterRe
     const TToolRun load = Run({"load-config", file}, Link(meter, 1));
     ASSERT_EQ(load.Status, 0) << load.Err;
     EXPECT_NEAR(JsonNumber(Run({"read", "--json"}, Link(meter, 1)).Out, "moisture"), before + 4.0, 0.5);
+}
+
+TEST_F(ToolPtyTest, ASecondGenerationConfigurationSavedFromOneMeterMakesAnotherReadTheSame) {
+    SimulatedMeter source(2, 1);
+    SimulatedMeter target(2, 1);
+    ASSERT_TRUE(source.Ready() && target.Ready());
+    const std::string tables = Temp("source-tables2.csv");
+    ASSERT_EQ(Run({"tables", "read", tables}, Link(source, 1)).Status, 0);
+    ShiftMoisture(tables, 4.0);
+    ASSERT_EQ(Run({"tables", "write", tables}, Link(source, 1)).Status, 0);
+    calib::TCalibration shifted;
+    ASSERT_TRUE(shifted.LoadFromTextFile(tables)) << shifted.LoadMessage();
+    const double sourceMoisture = JsonNumber(Run({"read", "--json"}, Link(source, 1)).Out, "moisture");
+
+    const std::string saved = Temp("source2.cfg");
+    const TToolRun save = Run({"save-config", saved}, Link(source, 1));
+    ASSERT_EQ(save.Status, 0) << save.Err;
+    // The configuration loader of the calibration workbench reads the file as the manager's.
+    const calib::TConfigImage2 image = calib::ReadConfigImage2(saved);
+    const metersim::TGenTwoMeter factory;
+    const int count = factory.Register(meter2::reg::TableCount);
+    ASSERT_EQ(image.Tables.Result, 0) << image.Tables.Message;
+    ASSERT_EQ(image.Tables.Count, count);
+    const int active = factory.Register(meter2::reg::ActiveTable);
+    EXPECT_EQ(image.Tables.Images[active - 1], shifted.Image());
+    EXPECT_EQ(image.RegisterKeys, meter2::reg::MeasurementBlock.count + meter2::reg::SetupBlock.count);
+
+    const TToolRun load = Run({"load-config", saved}, Link(target, 1));
+    ASSERT_EQ(load.Status, 0) << load.Err;
+    EXPECT_NEAR(JsonNumber(Run({"read", "--json"}, Link(target, 1)).Out, "moisture"), sourceMoisture, 0.5);
+    const std::string check = Temp("target2.cfg");
+    ASSERT_EQ(Run({"save-config", check}, Link(target, 1)).Status, 0);
+    const calib::TConfigImage2 again = calib::ReadConfigImage2(check);
+    for (int r = meter2::reg::SetupBlock.first;
+         r < meter2::reg::SetupBlock.first + meter2::reg::SetupBlock.count; ++r)
+        EXPECT_EQ(image.Registers[r], again.Registers[r]) << "register " << r;
+    for (int t = 1; t <= count; ++t) {
+        EXPECT_EQ(image.Registers[meter2::reg::MoistureShift(t)],
+                  again.Registers[meter2::reg::MoistureShift(t)]);
+        EXPECT_EQ(image.Registers[meter2::reg::KCorrection(t)], again.Registers[meter2::reg::KCorrection(t)]);
+        EXPECT_EQ(image.Tables.Images[t - 1], again.Tables.Images[t - 1]) << "table " << t;
+    }
+
+    // Over a first-generation configuration the second generation's file is refused, the old one kept.
+    const std::string first = Temp("first-kept.cfg");
+    const std::string firstText = "[Configuration]\r\nVersion=1\r\n[Registers]\r\n22=5\r\n";
+    std::ofstream(first, std::ios::binary) << firstText;
+    const TToolRun refused = Run({"save-config", first}, Link(source, 1));
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_NE(refused.Err.find("another meter generation; not overwritten"), std::string::npos)
+        << refused.Err;
+    std::ifstream kept(first, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), firstText);
+}
+
+TEST_F(ToolPtyTest, ASecondGenerationSweepHoldsEveryPointOfTheScanRangeOnce) {
+    SimulatedMeter meter(2, 1);
+    ASSERT_TRUE(meter.Ready());
+    const std::string file = Temp("sweep2.csv");
+    // The answer time of the rate: a sweep is many long replies, and a late one spoils the next.
+    const TToolRun run = RunTool({"spectrum", "--out", file, "--port", meter.Port(), "--baud", kBaud});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    const metersim::TGenTwoMeter factory;
+    const int start = factory.Register(meter2::reg::ScanStartIndex);
+    const int points = factory.Register(meter2::reg::ScanStepCount) + 1;
+    const int step = factory.Register(meter2::reg::ScanStep);
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "MHz,falling,reflected,attenuation");
+    const std::regex row("^([0-9]+\\.[0-9]{3}),([0-9]+),([0-9]+),([0-9]+)$");
+    std::set<uint16_t> attenuations;
+    int index = 0;
+    while (std::getline(in, line)) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, row)) << line;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.3f", (start + index) * step / 1000.0);
+        EXPECT_EQ(match[1].str(), expected) << "point " << index;
+        attenuations.insert(static_cast<uint16_t>(std::stoi(match[4])));
+        ++index;
+    }
+    EXPECT_EQ(index, points);
+    EXPECT_GT(attenuations.size(), 1u) << "a curve, not one value throughout";
 }
 
 TEST_F(ToolPtyTest, BadArgumentsAndAWrongGenerationFileAreRefusedWithOneLine) {

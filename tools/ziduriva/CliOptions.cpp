@@ -231,7 +231,9 @@ std::string CliHelpText(const std::string& command) {
         {"save-config",
          "Usage: ziduriva save-config FILE --port NAME [link options]\n"
          "Reads the meter's configuration and writes it to FILE, the configuration file the\n"
-         "programs write (version 1 for a first-generation meter).\n"},
+         "programs write (version 1 for a first-generation meter, version 2 with the meter's\n"
+         "tables for a second-generation one). A configuration of the other generation is not\n"
+         "overwritten.\n"},
         {"load-config",
          "Usage: ziduriva load-config FILE --port NAME [link options]\n"
          "Writes the configuration of FILE into the meter. A file of the other generation is\n"

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <bit>
 
+#include "calib/Collection.h"
 #include "calib/ConfigImage2.h"
+#include "denvola/ConfigFile2.h"
 #include "meter1/ConfigFile.h"
 #include "meter2/ConfigurationLoad.h"
+#include "meter2/ModeFlags.h"
 #include "platform/Errors.h"
 #include "platform/Version.h"
 #include "ziduriva/Commands.h"
@@ -89,17 +93,82 @@ void ReadWholeMeter(TCommandContext& context, TSession1& session) {
     ShowProgress(context, "reading the meter", 100);
 }
 
+namespace {
+
+/// Refuses to overwrite a configuration of another generation: a first-generation file keeps keys
+/// a second-generation file never had, and the other way round.
+void CheckOverwrite(const std::string& file, int generation) {
+    platform::IniFile existing(file);
+    if (meter1::IsConfigFile(existing) &&
+        existing.ReadInteger(meter1::kConfigSection, "Version", 0) != generation)
+        throw TCommandError(file + " is a configuration of another meter generation; not overwritten");
+}
+
+void SaveConfig1(TCommandContext& context, TSession1& session, const std::string& file) {
+    ReadWholeMeter(context, session);
+    CheckOverwrite(file, 1);
+    session.Comm().SaveConfigFile(std::string("ziduriva ") + platform::SuiteVersion(), file);
+}
+
+/// Reads the register blocks, then tables 1 to the meter's table count, one after another.
+std::vector<calib::TCalibration::TImage> ReadWholeMeter2(TCommandContext& context, TSession2& session) {
+    auto& comm = session.Comm();
+    session.ReadAllBlocks();
+    bool done = context.Timers.RunUntil([&] { return session.AllBlocksRead() || context.StopRequested(); },
+                                        PatienceMs(context.Options, meter2::reg::ReadBlocks.size() + 1));
+    if (context.StopRequested())
+        throw TCommandError("interrupted");
+    if (!done)
+        throw TCommandError("the meter on " + session.Info().Port + " stopped answering");
+    const int count = std::min<int>(comm.RegisterImage[meter2::reg::TableCount], meter2::reg::kMaxTables);
+    std::vector<calib::TCalibration::TImage> tables;
+    comm.OnTableReceived = [&](int number, const meter2::TTableImage& image) {
+        if (number == static_cast<int>(tables.size()) + 1)
+            tables.push_back(image);
+    };
+    for (int table = 1; table <= count && !context.StopRequested(); ++table) {
+        ShowProgress(context, "reading the tables", 100 * (table - 1) / count);
+        comm.RequestTable(table);
+        done = context.Timers.RunUntil(
+            [&] { return static_cast<int>(tables.size()) == table || context.StopRequested(); },
+            PatienceMs(context.Options, 1));
+        if (!done && !context.StopRequested()) {
+            comm.OnTableReceived = nullptr;
+            throw TCommandError("the meter did not send table " + std::to_string(table));
+        }
+    }
+    comm.OnTableReceived = nullptr;
+    if (context.StopRequested())
+        throw TCommandError("interrupted");
+    ShowProgress(context, "reading the tables", 100);
+    return tables;
+}
+
+void SaveConfig2(TCommandContext& context, TSession2& session, const std::string& file) {
+    if (!AwaitMeasurement(session, context.Timers, 0, PatienceMs(context.Options, 2), context.StopRequested))
+        throw TCommandError("the meter on " + session.Info().Port + " stopped answering");
+    const std::vector<calib::TCalibration::TImage> tables = ReadWholeMeter2(context, session);
+    CheckOverwrite(file, 2);
+    const auto& image = session.Comm().RegisterImage;
+    denvola::TConfigContent content;
+    content.AppVersion = std::string("ziduriva ") + platform::SuiteVersion();
+    content.Registers = image;
+    // The tool keeps no table descriptions: the collection names each table by its checksum only.
+    content.Collection = calib::CollectionText(tables, nullptr);
+    content.Precision = meter2::mode::MoisturePrecision(image[meter2::reg::ModeFlags]);
+    denvola::WriteConfigFile2(file, content);
+}
+
+}  // namespace
+
 int RunSaveConfig(TCommandContext& context) {
     const std::string& file = context.Options.file;
     auto session = Connect(context);
-    TSession1& session1 = FirstGeneration(*session, "saving the configuration");
-    ReadWholeMeter(context, session1);
     try {
-        // Only onto a configuration of the same generation: the writer keeps the other keys of a file.
-        platform::IniFile existing(file);
-        if (meter1::IsConfigFile(existing) && existing.ReadInteger(meter1::kConfigSection, "Version", 0) != 1)
-            throw TCommandError(file + " is a configuration of another meter generation; not overwritten");
-        session1.Comm().SaveConfigFile(std::string("ziduriva ") + platform::SuiteVersion(), file);
+        if (auto* session2 = dynamic_cast<TSession2*>(session.get()))
+            SaveConfig2(context, *session2, file);
+        else
+            SaveConfig1(context, FirstGeneration(*session, "saving the configuration"), file);
     } catch (const platform::FileError& error) {
         throw TCommandError(file + ": " + error.what());
     }

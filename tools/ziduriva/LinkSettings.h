@@ -11,7 +11,7 @@ namespace zid::cli {
 inline constexpr uint32_t kUsualRates[] = {9600, 19200, 38400, 57600, 115200};
 
 /// The port name below /dev of a --port text ("/dev/ttyUSB0" and "ttyUSB0" alike). Throws
-/// std::invalid_argument for a name the port record cannot hold.
+/// std::invalid_argument for a text naming no device below /dev.
 std::string PortNameOf(const std::string& text);
 
 /// The index of `baud` in link::BaudRates among the rates a meter takes (300..115200). Throws

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <iostream>
 
-#include "korvel/ResultsLog.h"
 #include "platform/Errors.h"
+#include "widgets/ResultsLogFile.h"
 #include "ziduriva/Commands.h"
 #include "ziduriva/LinkSettings.h"
 #include "ziduriva/LogBook.h"
@@ -34,7 +34,7 @@ public:
         if (lines.empty())
             return;
         if (!path_.empty()) {
-            korvel::AppendLogLines(path_, lines);
+            widgets::AppendLogLines(path_, lines);
             return;
         }
         for (const std::string& line : lines)
@@ -60,7 +60,7 @@ int RunLog(TCommandContext& context) {
     const Clock::time_point start = Clock::now();
     Clock::time_point nextTick = start;
     if (output.Empty())
-        output.Write({korvel::LogHeaderLine(columns)});
+        output.Write({widgets::LogHeaderLine({true, true, true, true, true, true, true, true})});
     // A file that cannot be written ends the log at once (FileError): better than logging nothing.
     while (!context.StopRequested()) {
         std::string problem;
@@ -76,11 +76,11 @@ int RunLog(TCommandContext& context) {
             AwaitMeasurement(*session, context.Timers, lastCount,
                              session->MeasurementPatienceMs(AnswerTimeMs(o)), context.StopRequested)) {
             lastCount = session->Measurements();
-            const korvel::TLogStamp stamp{
+            const widgets::TLogStamp stamp{
                 book.Written(),
                 static_cast<int>(
                     std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
-                korvel::LocalTimeNow()};
+                widgets::LocalTimeNow()};
             if (const auto record = session->LogRecord(columns, stamp)) {
                 std::vector<std::string> lines = book.Record(stamp.Now);
                 lines.push_back(*record);
@@ -92,7 +92,7 @@ int RunLog(TCommandContext& context) {
             // Closed now and found again later: a meter that comes back after a power cut, or at
             // another generation's firmware, is met afresh.
             session.reset();
-            output.Write(book.Missed(korvel::LocalTimeNow(), problem));
+            output.Write(book.Missed(widgets::LocalTimeNow(), problem));
         }
         // Records stay at least the interval apart, also after a wait for a reconnecting meter.
         nextTick += interval;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/StationSettings.h"
-#include "korvel/ResultsLog.h"
 #include "link/PortSettings.h"
 #include "platform/EventLoop.h"
+#include "widgets/ResultsLogFile.h"
 #include "ziduriva/MeterInfo.h"
 #include "ziduriva/Reading.h"
 
@@ -32,7 +32,7 @@ public:
     virtual TReading Current() const = 0;
     /// The record of the results log for the current values, or nothing while they are unknown.
     virtual std::optional<std::string> LogRecord(const common::TLogParams& columns,
-                                                 const korvel::TLogStamp& stamp) const = 0;
+                                                 const widgets::TLogStamp& stamp) const = 0;
     /// How long a fresh measurement may take at an answer time of `answerTimeMs` when the meter
     /// answers: the longest wait before a missing one counts as a gap.
     virtual int MeasurementPatienceMs(int answerTimeMs) const = 0;

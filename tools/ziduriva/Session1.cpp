@@ -1,5 +1,6 @@
 #include "ziduriva/Session1.h"
 
+#include "korvel/ResultsLog.h"
 #include "link/ComPort.h"
 
 namespace zid::cli {
@@ -40,7 +41,7 @@ TReading TSession1::Current() const {
 }
 
 std::optional<std::string> TSession1::LogRecord(const common::TLogParams& columns,
-                                                const korvel::TLogStamp& stamp) const {
+                                                const widgets::TLogStamp& stamp) const {
     return korvel::LogRecordLine(columns, comm_.MeterImage, stamp);
 }
 

@@ -16,7 +16,7 @@ public:
     uint64_t Measurements() const override { return measurements_; }
     TReading Current() const override;
     std::optional<std::string> LogRecord(const common::TLogParams& columns,
-                                         const korvel::TLogStamp& stamp) const override;
+                                         const widgets::TLogStamp& stamp) const override;
     uint64_t Failures() const override { return failures_; }
     /// Two rounds of the exchange cycle: one begun when asked, one to carry a whole measurement.
     int MeasurementPatienceMs(int answerTimeMs) const override {

@@ -1,15 +1,18 @@
 #include "ziduriva/Session2.h"
 
+#include "denvola/ManagerLog.h"
 #include "link/ComPort.h"
 #include "meter2/ModeFlags.h"
 #include "meter2/ValueText.h"
-#include "platform/LocaleFormats.h"
 
 namespace zid::cli {
 
 TSession2::TSession2(const TMeterInfo& info, platform::EventLoop& loop)
     : TMeterSession(info), comm_(link::DefaultSerialDevices(), loop, &loop) {
     comm_.OnRegistersRead = [this](uint16_t start, uint16_t) {
+        for (size_t i = 0; i < meter2::reg::ReadBlocks.size(); ++i)
+            if (start == meter2::reg::ReadBlocks[i].first)
+                blocksRead_ |= 1u << i;
         if (start == meter2::reg::MeasurementBlock.first)
             ++measurements_;
         if (start == meter2::reg::SetupBlock.first)
@@ -39,34 +42,36 @@ void TSession2::RequestMeasurement() {
     comm_.ReadMeasurements();
 }
 
+void TSession2::ReadAllBlocks() {
+    blocksRead_ = 0;
+    comm_.ReadMeasurements();
+    comm_.ReadSetup();
+    comm_.ReadTableCorrections();
+    comm_.ReadMoistureShifts();
+    comm_.ReadTableChecksums();
+}
+
 TReading TSession2::Current() const {
     return ReadingOf2(comm_.RegisterImage);
 }
 
 std::optional<std::string> TSession2::LogRecord(const common::TLogParams& columns,
-                                                const korvel::TLogStamp& stamp) const {
-    // The manager's log has the station's columns; its values come in the second generation's units.
-    namespace reg = meter2::reg;
+                                                const widgets::TLogStamp& stamp) const {
     const auto& image = comm_.RegisterImage;
-    if (meter2::VersionNumber(image[reg::FirmwareVersion]) == 0)
+    if (meter2::VersionNumber(image[meter2::reg::FirmwareVersion]) == 0)
         return std::nullopt;
-    const char s = platform::CurrentLocale().listSeparator;
-    std::string line;
-    const auto column = [&](bool selected, const std::string& value) {
-        if (selected)
-            line.append(value).push_back(s);
-    };
-    column(columns.Number, std::to_string(stamp.Number));
-    column(columns.Date, platform::FormatShortDate(stamp.Now));
-    column(columns.Time, platform::FormatLongTime(stamp.Now));
-    column(columns.RelativeTime, std::to_string(stamp.RelativeTime));
-    column(columns.Temperature, meter2::TemperatureText(image[reg::Temperature]));
-    column(columns.Freq,
-           meter2::FrequencyText(image[reg::AvgResonanceFreq], image[reg::AvgResonanceFreq + 1]));
-    column(columns.Koef, meter2::CoefficientText(image[reg::AvgCoefficient], image[reg::AvgCoefficient + 1]));
-    column(columns.Moisture, meter2::MoistureText(image[reg::Moisture],
-                                                  meter2::mode::MoisturePrecision(image[reg::ModeFlags])));
-    return line;
+    // The manager's record in the station's columns: the two programs' logs read alike.
+    denvola::TAutoSaveParams params;
+    params.Number = columns.Number;
+    params.Date = columns.Date;
+    params.Time = columns.Time;
+    params.RelativeTime = columns.RelativeTime;
+    params.Temperature = columns.Temperature;
+    params.Freq = columns.Freq;
+    params.Koef = columns.Koef;
+    params.Moisture = columns.Moisture;
+    return denvola::ManagerLogRecord(params, image,
+                                     meter2::mode::MoisturePrecision(image[meter2::reg::ModeFlags]), stamp);
 }
 
 }  // namespace zid::cli

@@ -16,7 +16,7 @@ public:
     uint64_t Measurements() const override { return setupRead_ ? measurements_ : 0; }
     TReading Current() const override;
     std::optional<std::string> LogRecord(const common::TLogParams& columns,
-                                         const korvel::TLogStamp& stamp) const override;
+                                         const widgets::TLogStamp& stamp) const override;
     uint64_t Failures() const override { return failures_; }
     /// The setup block and the measurement block, each with its three tries.
     int MeasurementPatienceMs(int answerTimeMs) const override {
@@ -25,6 +25,10 @@ public:
     }
 
     meter2::TZidurivaComm2& Comm() { return comm_; }
+    /// Queues every register block a configuration holds and forgets which were read before.
+    void ReadAllBlocks();
+    /// Every block of ReadAllBlocks has been read since it was called.
+    bool AllBlocksRead() const { return blocksRead_ == (1u << meter2::reg::ReadBlocks.size()) - 1; }
 
 private:
     static constexpr int kSlackMs = 500;
@@ -32,6 +36,7 @@ private:
     uint64_t measurements_ = 0;
     uint64_t failures_ = 0;
     bool setupRead_ = false;
+    unsigned blocksRead_ = 0;  ///< bit i: meter2::reg::ReadBlocks[i]
 };
 
 }  // namespace zid::cli

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kChannels = 3;
 constexpr int kChunkPoints = 45;  ///< points per first-generation spectrum chunk
+constexpr int kChunkRetries = 3;  ///< second generation: failed chunk requests in a row before giving up
 
 /// One point of the sweep: frequency and the three channels.
 struct TSweepPoint {
@@ -128,11 +129,21 @@ std::vector<TSweepPoint> Sweep2(TCommandContext& context, TSession2& session) {
     };
     comm.RequestSpectrumChunk();
     int shown = -1;
+    // A chunk request that failed its three tries is asked for again, so one bad stretch of the
+    // line does not cost the whole sweep; a meter that keeps failing ends it.
+    int retries = 0;
+    int missingBefore = missing;
     const bool done = context.Timers.RunUntil(
         [&] {
             const int percent = 100 * (count - missing) / std::max(count, 1);
             if (percent != shown && percent < 100)
                 ShowProgress(context, "reading the sweep", shown = percent);
+            if (missing < missingBefore) {
+                missingBefore = missing;
+                retries = 0;
+            }
+            if (missing > 0 && comm.QueueCount() == 0 && retries++ < kChunkRetries)
+                comm.RequestSpectrumChunk();
             return missing == 0 || comm.QueueCount() == 0 || context.StopRequested();
         },
         PatienceMs(context.Options, count / 10 + 2));
