@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "meter1/RegisterMap.h"
+#include "widgets/FieldText.h"
 
 namespace zid::korvel {
 namespace {
@@ -170,13 +171,14 @@ QWidget* TBottomPanel::BuildButtons() {
 }
 
 void TBottomPanel::ShowMeasurement(const TMeasurementReadouts& r) {
+    using widgets::SetFieldText;
     if (r.Coefficient)
-        koef_->setText(QString::fromStdString(*r.Coefficient));
+        SetFieldText(koef_, QString::fromStdString(*r.Coefficient));
     if (r.Moisture)
-        humid_->setText(QString::fromStdString(*r.Moisture));
+        SetFieldText(humid_, QString::fromStdString(*r.Moisture));
     temper_->setText(QString::fromStdString(r.Temperature));
-    frez_->setText(QString::fromStdString(r.Frequency));
-    ampEdit_->setText(QString::fromStdString(r.Level));
+    SetFieldText(frez_, QString::fromStdString(r.Frequency));
+    SetFieldText(ampEdit_, QString::fromStdString(r.Level));
     lblResAmp_->setText(QString::fromStdString(r.ResonanceLevel));
     lblDepth_->setText(QString::fromStdString(r.ResonanceDepth));
     lblResFr_->setText(QString::fromStdString(r.ResonanceFrequency));
@@ -192,10 +194,10 @@ void TBottomPanel::ShowScanBlock(meter1::RegisterSpan image, int language) {
     const auto text = [&](int index) {
         return QString::fromStdString(FrequencyWithUnit(meter1::RegisterAt(image, index), language));
     };
-    fclb_->setText(text(reg::CalibrationFreq));
-    botField_->setText(text(reg::ScanStart));
-    topField_->setText(text(reg::ScanEnd));
-    stepField_->setText(text(reg::ScanStep));
+    widgets::SetFieldText(fclb_, text(reg::CalibrationFreq));
+    widgets::SetFieldText(botField_, text(reg::ScanStart));
+    widgets::SetFieldText(topField_, text(reg::ScanEnd));
+    widgets::SetFieldText(stepField_, text(reg::ScanStep));
 }
 
 void TBottomPanel::ClearFields() {

@@ -28,6 +28,7 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/ReadoutPacer.h"
 #include "widgets/SpectrumView.h"
 #include "widgets/VisirPanel.h"
 #include "widgets/WindowPlacing.h"
@@ -53,6 +54,7 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName("NdxMainForm");
     comm_ = std::make_unique<meter1::TZidurivaComm>(context_.Devices, context_.Timers, context_.Watches);
+    readouts_ = std::make_unique<widgets::TReadoutPacer>(context_.Timers);
     BindMeterEvents();
     // The slave port answers from the protocol object's own meter image, so a second master reads
     // exactly what the station last read.
@@ -60,9 +62,6 @@ TNdxMainForm::TNdxMainForm(TStationContext& context, QWidget* parent)
                                                   meter1::reg::kRegisterCount);
     descriptions_ = std::make_unique<common::TDescriptMenager>(
         platform::JoinPath(context_.SettingsDirectory, "TabDescr.ini"));
-    linkPanelTimer_ = context_.Timers.CreateTimer();
-    linkPanelTimer_->SetInterval(kLinkPanelIntervalMs);
-    linkPanelTimer_->SetOnTimer([this] { ShowPendingConnection(); });
     scanTimer_ = context_.Timers.CreateTimer();
     scanTimer_->SetInterval(1000);
     scanTimer_->SetOnTimer([this] { ScanTimerTick(); });
@@ -271,7 +270,7 @@ void TNdxMainForm::SetMode(bool receive) {
     actions_->AAnalyse->setChecked(!receive);
     panel_->SetScanRangeEnabled(receive);
     if (!receive) {
-        linkPanelPending_ = false;  // a link text still to show belongs to the receive mode
+        readouts_->Forget(linkReadout_);  // a link text still to show belongs to the receive mode
         for (int panel :
              {TNdxStatusBar::SparePanel, TNdxStatusBar::ErrorPanel, TNdxStatusBar::ConnectionPanel})
             statusBar_->Clear(panel);

@@ -23,6 +23,7 @@ class TTableForm;
 namespace zid::widgets {
 class TGraphForm;
 class TProcessForm;
+class TReadoutPacer;
 class TSpectrumView;
 class TVisirPanel;
 }  // namespace zid::widgets
@@ -136,7 +137,7 @@ private:
     void ConnectionOk();
     void ConnectionError(int functionCode, int resultCode);
     void ShowConnection(const std::string& text);
-    static constexpr int kLinkPanelIntervalMs = 100;
+    void ShowMeasurement();
     void AddMessage(const std::string& text);
     void Progress(int percent);
     void RejectFirmware();
@@ -185,11 +186,14 @@ private:
     std::unique_ptr<TStationLogger> logger_;
     std::unique_ptr<TLoggingControls> logging_;
     std::unique_ptr<platform::Timer> scanTimer_;
-    /// The link panel changes with every answer (its cycle step), up to some 160 times a second
-    /// at 115200 baud; it is shown at most every kLinkPanelIntervalMs, the latest text first.
-    std::unique_ptr<platform::Timer> linkPanelTimer_;
-    std::string linkPanelText_;
-    bool linkPanelPending_ = false;
+    /// The measurement read-outs change with every third answer, the link panel (its cycle step)
+    /// with every answer, up to some 160 times a second at 115200 baud; the blocks' values, also
+    /// those of the settings windows, change with every cycle. All of them are shown paced.
+    std::unique_ptr<widgets::TReadoutPacer> readouts_;
+    int measurementReadout_ = 0, scanReadout_ = 0, algorithmReadout_ = 0, configurationReadout_ = 0,
+        linkReadout_ = 0;
+    std::string linkPanelText_;  ///< empty after an answer: "Connection OK" at linkPanelStep_
+    int linkPanelStep_ = 0;
     void ShowPendingConnection();
     common::RecentFilesMenu* recentMenu_ = nullptr;
     common::TranslatedTexts texts_;

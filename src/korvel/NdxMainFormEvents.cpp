@@ -31,6 +31,7 @@
 #include "platform/Paths.h"
 #include "tables1/TableForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/ReadoutPacer.h"
 #include "widgets/SpectrumView.h"
 
 namespace zid::korvel {
@@ -58,10 +59,16 @@ std::string T2(int entry, int language) {
 
 void TNdxMainForm::BindMeterEvents() {
     meter1::TZidurivaComm& comm = *comm_;
+    widgets::TReadoutPacer& readouts = *readouts_;
+    measurementReadout_ = readouts.Add([this] { ShowMeasurement(); });
+    scanReadout_ = readouts.Add([this] { ScanBlockUpdate(); });
+    algorithmReadout_ = readouts.Add([this] { AlgorithmUpdate(); });
+    configurationReadout_ = readouts.Add([this] { ConfigurationUpdate(); });
+    linkReadout_ = readouts.Add([this] { ShowPendingConnection(); });
     comm.OnMeasurement = [this] { MeasurementUpdate(); };
-    comm.OnScanBlock = [this] { ScanBlockUpdate(); };
-    comm.OnAlgorithmBlock = [this] { AlgorithmUpdate(); };
-    comm.OnConfigurationBlock = [this] { ConfigurationUpdate(); };
+    comm.OnScanBlock = [this] { readouts_->Request(scanReadout_); };
+    comm.OnAlgorithmBlock = [this] { readouts_->Request(algorithmReadout_); };
+    comm.OnConfigurationBlock = [this] { readouts_->Request(configurationReadout_); };
     // OnTable goes to the table editor when the window is first shown.
     comm.OnSpectrumPoint = [this](int, int code) { LivePoint(code); };
     comm.OnStreamPacket = [this] { StreamPacket(); };
@@ -79,16 +86,21 @@ void TNdxMainForm::BindMeterEvents() {
 void TNdxMainForm::MeasurementUpdate() {
     if (ending_)
         return;
-    const auto& image = comm_->MeterImage;
+    readouts_->Request(measurementReadout_);
+    if (FirmwareTooNew(comm_->MeterImage))
+        RejectFirmware();
+}
+
+void TNdxMainForm::ShowMeasurement() {
+    if (ending_)
+        return;
     const TMeasurementReadouts readouts =
-        MeasurementReadouts(image, panel_->Modes(), cfg_.Precision, cfg_.Language);
+        MeasurementReadouts(comm_->MeterImage, panel_->Modes(), cfg_.Precision, cfg_.Language);
     statusBar_->SetText(TNdxStatusBar::VersionPanel, FromStd(readouts.Version));
     panel_->ShowMeasurement(readouts);
     if (isMinimized())
         UpdateMinimisedTitle();
     statusBar_->SetText(TNdxStatusBar::ErrorPanel, FromStd(readouts.Error));
-    if (FirmwareTooNew(image))
-        RejectFirmware();
 }
 
 void TNdxMainForm::RejectFirmware() {
@@ -146,7 +158,10 @@ void TNdxMainForm::StreamPacket() {
 }
 
 void TNdxMainForm::ConnectionOk() {
-    ShowConnection(ConnectionOkText(comm_->CycleStep(), cfg_.Language));
+    // The text is made when shown: most answers' texts would never be.
+    linkPanelText_.clear();
+    linkPanelStep_ = comm_->CycleStep();
+    readouts_->Request(linkReadout_);
 }
 
 void TNdxMainForm::ConnectionError(int functionCode, int resultCode) {
@@ -156,24 +171,15 @@ void TNdxMainForm::ConnectionError(int functionCode, int resultCode) {
 
 void TNdxMainForm::ShowConnection(const std::string& text) {
     linkPanelText_ = text;
-    linkPanelPending_ = true;
-    // The first change shows at once; those within the interval after it, together at its end.
-    if (!linkPanelTimer_->Enabled()) {
-        ShowPendingConnection();
-        linkPanelTimer_->SetEnabled(true);
-    }
+    readouts_->Request(linkReadout_);
 }
 
 void TNdxMainForm::ShowPendingConnection() {
-    if (!linkPanelPending_) {
-        linkPanelTimer_->SetEnabled(false);
-        return;
-    }
-    linkPanelPending_ = false;
+    const std::string text =
+        linkPanelText_.empty() ? ConnectionOkText(linkPanelStep_, cfg_.Language) : linkPanelText_;
     // Late answers the link threw away tell of a line too slow for its answer time.
-    statusBar_->SetText(
-        TNdxStatusBar::ConnectionPanel, FromStd(linkPanelText_),
-        FromStd(common::LinkPanelHint(linkPanelText_, comm_->DiscardedBytes(), cfg_.Language)));
+    statusBar_->SetText(TNdxStatusBar::ConnectionPanel, FromStd(text),
+                        FromStd(common::LinkPanelHint(text, comm_->DiscardedBytes(), cfg_.Language)));
 }
 
 void TNdxMainForm::AddMessage(const std::string& text) {

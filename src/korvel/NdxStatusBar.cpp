@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "widgets/FieldText.h"
 #include "widgets/StatusPanel.h"
 
 namespace zid::korvel {
@@ -27,7 +28,7 @@ void TNdxStatusBar::SetText(int panel, const QString& text, const QString& hint)
     if (panel < 0 || panel >= kPanelCount)
         return;
     panels_[panel]->setText(text);
-    panels_[panel]->setToolTip(hint.isEmpty() ? text : hint);
+    widgets::SetToolTipText(panels_[panel], hint.isEmpty() ? text : hint);
 }
 
 QString TNdxStatusBar::Hint(int panel) const {

@@ -19,9 +19,13 @@ uint32_t BaudRateOf(const TPortSettings& settings) {
 
 TAnswerReceiver::TAnswerReceiver(TCOMPort& port, platform::TimerService& timers,
                                  platform::InputWatchService* watches)
-    : port_(port), answerTimer_(timers.CreateTimer()), gapTimer_(timers.CreateTimer()) {
+    : port_(port),
+      answerTimer_(timers.CreateTimer()),
+      gapTimer_(timers.CreateTimer()),
+      restTimer_(timers.CreateTimer()) {
     answerTimer_->SetOnTimer([this] { AnswerTimeElapsed(); });
     gapTimer_->SetOnTimer([this] { GapElapsed(); });
+    restTimer_->SetOnTimer([this] { RestElapsed(); });
     if (watches) {
         watch_ = port_.CreateInputWatch(*watches);
         watch_->SetOnReady([this] { InputReady(); });
@@ -33,12 +37,13 @@ TAnswerReceiver::~TAnswerReceiver() {
     StopWaiting();
     answerTimer_->SetOnTimer(nullptr);
     gapTimer_->SetOnTimer(nullptr);
+    restTimer_->SetOnTimer(nullptr);
     if (watch_)
         watch_->SetOnReady(nullptr);
 }
 
 void TAnswerReceiver::Send(const uint8_t* request, size_t length, CompleteLength completeLength) {
-    StopWaiting();
+    StopTimers();
     DiscardStaleInput();
     const bool written = port_.IsOpen() && port_.WriteBytes(request, length);
     completeLength_ = std::move(completeLength);
@@ -48,8 +53,9 @@ void TAnswerReceiver::Send(const uint8_t* request, size_t length, CompleteLength
     const int64_t transmission = written ? port_.TransmitRemainingMicroseconds() : 0;
     answerTimer_->SetInterval(std::max(answerTime_, 0) + CeilMilliseconds(transmission));
     answerTimer_->SetEnabled(true);
-    if (written && takeWhenComplete_ && watch_)
-        watch_->SetEnabled(true);
+    // The watch stays on from one request to the next: each switch wakes the event loop once more.
+    if (watch_)
+        watch_->SetEnabled(written && takeWhenComplete_);
 }
 
 void TAnswerReceiver::Cancel() {
@@ -80,8 +86,10 @@ bool TAnswerReceiver::ReadArrived() {
 }
 
 void TAnswerReceiver::InputReady() {
-    if (!waiting_)
+    if (!waiting_) {
+        watch_->SetEnabled(false);  // a late byte between requests waits for the next one
         return;
+    }
     // Nothing to read although the watch fired (a line that hung up): the watch would fire again
     // at once, so the answer time decides from here on.
     if (!ReadArrived()) {
@@ -91,13 +99,45 @@ void TAnswerReceiver::InputReady() {
     // No room left: nothing more is read, but an answer of exactly the buffer's size is complete.
     if (received_ >= kMaxAnswerRead)
         watch_->SetEnabled(false);
-    if (Complete()) {
-        // Quiet is counted from the last byte: the gap starts again with every arrival.
-        const TPortSettings& settings = port_.Settings();
-        gapTimer_->SetInterval(CeilMilliseconds(InterFrameGapMicroseconds(BaudRateOf(settings))));
-        gapTimer_->SetEnabled(false);
-        gapTimer_->SetEnabled(true);
-    }
+    if (Complete())
+        StartGap();
+    else if (received_ < kMaxAnswerRead && RestUntilNearlyComplete())
+        watch_->SetEnabled(false);
+}
+
+bool TAnswerReceiver::RestUntilNearlyComplete() {
+    // A byte at a time, a long answer would wake the program a hundred times; its length is known
+    // from its second byte (an exception is shorter), so the watch sleeps through most of it. It
+    // wakes before the last byte can have arrived, so the gap is still counted from that byte.
+    if (received_ < 2 || !completeLength_)
+        return false;
+    const size_t wanted = completeLength_(port_.FrameBuffer().data(), received_);
+    if (wanted <= received_ + 1)
+        return false;
+    const TPortSettings& settings = port_.Settings();
+    const int64_t rest = WireMicroseconds(wanted - received_ - 1, BaudRateOf(settings),
+                                          BitsPerCharacter(settings.Parity, settings.StopBits));
+    const int64_t milliseconds = rest / 1000;
+    if (milliseconds < 1)
+        return false;
+    restTimer_->SetInterval(static_cast<int>(milliseconds));
+    restTimer_->SetEnabled(true);
+    return true;
+}
+
+void TAnswerReceiver::RestElapsed() {
+    restTimer_->SetEnabled(false);
+    // The watch reports the bytes that wait already, and every later one.
+    if (waiting_)
+        watch_->SetEnabled(true);
+}
+
+void TAnswerReceiver::StartGap() {
+    // Quiet is counted from the last byte: the gap starts again with every arrival.
+    const TPortSettings& settings = port_.Settings();
+    gapTimer_->SetInterval(CeilMilliseconds(InterFrameGapMicroseconds(BaudRateOf(settings))));
+    gapTimer_->SetEnabled(false);
+    gapTimer_->SetEnabled(true);
 }
 
 bool TAnswerReceiver::Complete() const {
@@ -123,16 +163,21 @@ void TAnswerReceiver::AnswerTimeElapsed() {
     Finish();
 }
 
-void TAnswerReceiver::StopWaiting() {
+void TAnswerReceiver::StopTimers() {
     waiting_ = false;
     answerTimer_->SetEnabled(false);
     gapTimer_->SetEnabled(false);
+    restTimer_->SetEnabled(false);
+}
+
+void TAnswerReceiver::StopWaiting() {
+    StopTimers();
     if (watch_)
         watch_->SetEnabled(false);
 }
 
 void TAnswerReceiver::Finish() {
-    StopWaiting();
+    StopTimers();
     if (OnAnswer)
         OnAnswer();
 }

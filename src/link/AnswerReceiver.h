@@ -54,15 +54,21 @@ private:
     void DiscardStaleInput();
     bool ReadArrived();
     void InputReady();
+    bool RestUntilNearlyComplete();
+    void RestElapsed();
+    void StartGap();
     void GapElapsed();
     void AnswerTimeElapsed();
     bool Complete() const;
+    void StopTimers();
     void StopWaiting();
     void Finish();
 
     TCOMPort& port_;
     std::unique_ptr<platform::Timer> answerTimer_;
     std::unique_ptr<platform::Timer> gapTimer_;
+    /// Wakes the watch again shortly before the rest of a long answer can have arrived.
+    std::unique_ptr<platform::Timer> restTimer_;
     std::unique_ptr<platform::InputWatch> watch_;
     CompleteLength completeLength_;
     int answerTime_ = 100;

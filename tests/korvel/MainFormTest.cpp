@@ -214,6 +214,27 @@ TEST_F(StationTest, ReceiveModeShowsTheMetersMeasurement) {
     EXPECT_EQ(windows->Messages().LineCount(), 0);
 }
 
+TEST_F(StationTest, ReadOutsFollowAFastChangingMeterAtMostFiveTimesASecond) {
+    // A short answer time: the cycle reads the measurement some thirty times a second.
+    WriteSettings("[Port]\nPortName=ttyUSB0\nBaudRate=5\nTimeOut=10\nSlaveAddress=1\n[Main]\nMode=1\n");
+    Start();
+    Run(1000);
+    int changes = 0;
+    QObject::connect(Main().findChild<QLineEdit*>("Humid"), &QLineEdit::textChanged, [&] { ++changes; });
+    // The moisture changes at every read of the line, which polls many times a second.
+    for (int t = 0; t < 2000; t += 10) {
+        meter.SetMoisture(5.0 + t / 100.0);
+        Run(10);
+    }
+    EXPECT_LE(changes, 2000 / 200 + 1);
+    EXPECT_GE(changes, 2000 / 200 - 1);
+    // Once the meter is steady the field shows its last value within the interval.
+    meter.SetDrift(false);
+    Run(400);
+    const std::string moisture = meter1::MoistureText(meter.Register(reg::Moisture)) + " %";
+    EXPECT_EQ(Field("Humid").toStdString(), moisture);
+}
+
 TEST_F(StationTest, LiveSpectrumPointsReachTheDisplay) {
     meter.SetDrift(false);
     Start();

@@ -69,11 +69,46 @@ TEST(LineTiming, CompleteAndExpectedAnswerLengths) {
 
 constexpr int kAnswerTime = 50;
 
+/// The line's input watches, counting how often they wake the reader and how often they are
+/// switched on or off (in a program each switch wakes the event loop once more).
+class CountingWatches : public platform::InputWatchService {
+public:
+    explicit CountingWatches(platform::InputWatchService& inner) : inner_(inner) {}
+    std::unique_ptr<platform::InputWatch> CreateWatch(platform::SerialDevice& device) override {
+        return std::make_unique<Watch>(inner_.CreateWatch(device), *this);
+    }
+    int wakes = 0;
+    int switches = 0;
+
+private:
+    class Watch : public platform::InputWatch {
+    public:
+        Watch(std::unique_ptr<platform::InputWatch> inner, CountingWatches& counts)
+            : inner_(std::move(inner)), counts_(counts) {
+            inner_->SetOnReady([this] {
+                ++counts_.wakes;
+                Ready();
+            });
+        }
+        void SetEnabled(bool enabled) override {
+            if (enabled != inner_->Enabled())
+                ++counts_.switches;
+            inner_->SetEnabled(enabled);
+        }
+        bool Enabled() const override { return inner_->Enabled(); }
+
+    private:
+        std::unique_ptr<platform::InputWatch> inner_;
+        CountingWatches& counts_;
+    };
+    platform::InputWatchService& inner_;
+};
+
 /// Our master with an input watch over a line that carries bytes at 115200 baud in virtual time;
 /// every notification is logged with the virtual time it came at.
 class AnswerTimingTest : public ::testing::Test {
 protected:
-    AnswerTimingTest() : master(line, timers, 48, &line) {
+    AnswerTimingTest() : master(line, timers, 48, &watches) {
         line.SetWireTiming(timers);
         master.OnError = [this](uint8_t function, uint8_t result) {
             Log("error " + std::to_string(function) + " " + std::to_string(result));
@@ -112,6 +147,7 @@ protected:
 
     platform::VirtualTimers timers;
     MemoryLine line;
+    CountingWatches watches{line};
     TMODBUS master;
     std::vector<std::string> events;
     std::vector<int64_t> times;
@@ -144,6 +180,16 @@ TEST_F(AnswerTimingTest, CompleteAnswersAreTakenAfterTheGapNotTheAnswerTime) {
         ASSERT_EQ(events, Events{c.event});
         EXPECT_EQ(times[0], Taken(8, c.answer.size()));
     }
+}
+
+TEST_F(AnswerTimingTest, ALongAnswerWakesTheReaderAFewTimesNotForEveryByte) {
+    std::vector<uint16_t> values(47);
+    Answer(test::ReadAnswer(1, values));
+    Read(47);
+    timers.Advance(kAnswerTime * 2);
+    ASSERT_EQ(events, Events{"read 0 47"});
+    EXPECT_EQ(times[0], Taken(8, 99));  // still taken the gap after its last byte
+    EXPECT_LE(watches.wakes, 99 / 10);
 }
 
 TEST_F(AnswerTimingTest, SettingOffWaitsTheAnswerTimeFromTheEndOfTheRequest) {
@@ -215,6 +261,7 @@ TEST_F(AnswerTimingTest, ANotificationMaySendTheNextRequestAtOnce) {
     timers.Advance(kAnswerTime);
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(line.WrittenFrames().size(), 3u);
+    EXPECT_EQ(watches.switches, 1);  // on for the first request, and on from one to the next
 }
 
 }  // namespace
