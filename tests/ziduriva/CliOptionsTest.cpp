@@ -95,7 +95,8 @@ TEST(CliOptions, RefusesWhatItCannotUseWithOneLineSayingWhy) {
 TEST(LinkSettings, PortNamesRatesAndAnswerTimes) {
     EXPECT_EQ(PortNameOf("/dev/ttyUSB0"), "ttyUSB0");
     EXPECT_EQ(PortNameOf("pts/12"), "pts/12");
-    for (const char* bad : {"", "/dev/", "/tmp/meter", "serial/by-id/usb-FTDI"})
+    EXPECT_EQ(PortNameOf("/dev/serial/by-id/usb-FTDI-if00-port0"), "serial/by-id/usb-FTDI-if00-port0");
+    for (const char* bad : {"", "/dev/", "/tmp/meter"})
         EXPECT_THROW(PortNameOf(bad), std::invalid_argument) << bad;
     EXPECT_EQ(BaudIndexOf(9600), 5);
     EXPECT_EQ(BaudIndexOf(115200), 11);

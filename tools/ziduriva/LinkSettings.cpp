@@ -11,9 +11,8 @@ constexpr size_t kMeterRates = 12;  ///< 300 .. 115200: what a meter's link comm
 
 std::string PortNameOf(const std::string& text) {
     std::string name = text.rfind("/dev/", 0) == 0 ? text.substr(5) : text;
-    if (name.empty() || name.size() > link::kMaxPortNameLength || name.front() == '/')
-        throw std::invalid_argument("--port: '" + text +
-                                    "' is not a device below /dev of at most 10 characters (ttyUSB0, pts/3)");
+    if (name.empty() || name.front() == '/')
+        throw std::invalid_argument("--port: '" + text + "' is not a device below /dev (ttyUSB0, pts/3)");
     return name;
 }
 
