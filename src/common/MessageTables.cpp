@@ -433,6 +433,10 @@ constexpr Row kT4[] = {
     {"Edit table", "Править таблицу", "Tabelle bearbeiten", "编辑表"},
     {" (table %1 received)", " (получена таблица %1)", " (Tabelle %1 empfangen)", "（已接收表 %1）"},
     {"File: ", "Файл: ", "Datei: ", "文件: "},
+    {"File not found", "Файл не найден", "Datei nicht gefunden", "找不到文件"},
+    {"Answer as soon as complete", "Принимать ответ сразу по завершении", "Antwort sofort nach Empfang übernehmen", "应答完整后立即接收"},
+    {"on the wire: %1 ms", "на линии: %1 мс", "auf der Leitung: %1 ms", "线路传输：%1 毫秒"},
+    {"Bytes of late answers discarded: %1", "Отброшено байт поздних ответов: %1", "Verworfene Bytes später Antworten: %1", "已丢弃的迟到应答字节：%1"},
 };
 
 // clang-format on

@@ -97,6 +97,11 @@ enum class SuiteText : int {
     EditTable,
     TableReceived,
     FileCaption,
+    FileNotFound,
+    // The line's timing, in the connection windows and the link panel's tool tip.
+    AnswerWhenComplete,
+    WireTime,
+    DiscardedBytes,
     Count
 };
 

@@ -47,6 +47,11 @@ void TranslatedTexts::Add(QAction* action, int entry, QString suffix) {
     Add([action](const QString& text) { action->setText(text); }, MessageTable::T1, entry, std::move(suffix));
 }
 
+void TranslatedTexts::Add(QAction* action, SuiteText entry, QString suffix) {
+    Add([action](const QString& text) { action->setText(text); }, MessageTable::T4, static_cast<int>(entry),
+        std::move(suffix));
+}
+
 void TranslatedTexts::Add(QMenu* menu, int entry, QString suffix) {
     Add([menu](const QString& text) { menu->setTitle(text); }, MessageTable::T1, entry, std::move(suffix));
 }

@@ -32,6 +32,7 @@ public:
     /// The same for one of the suite's own texts (table T4).
     void Add(QWidget* widget, SuiteText entry, QString suffix = {});
     void Add(QAction* action, int entry, QString suffix = {});
+    void Add(QAction* action, SuiteText entry, QString suffix = {});
     void Add(QMenu* menu, int entry, QString suffix = {});
     /// The window title of `window`.
     void AddTitle(QWidget* window, int entry, QString suffix = {});

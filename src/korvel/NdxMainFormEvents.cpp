@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "common/DescriptMenager.h"
-#include "common/LinkTexts.h"
+#include "common/LinkPanelHint.h"
 #include "korvel/BottomPanel.h"
 #include "korvel/BoundsSetupForm.h"
 #include "korvel/CurrSetupForm.h"

@@ -18,7 +18,8 @@ TNdxStatusBar::TNdxStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("NdxStatusBar");
     setSizeGripEnabled(true);
     for (int i = 0; i < kPanelCount; ++i) {
-        panels_[i] = new widgets::TStatusPanel(kPanelWidths[i], this);
+        // The pointer pair's read-out is what the user measures with; it keeps its room.
+        panels_[i] = new widgets::TStatusPanel(kPanelWidths[i], this, i == PointerPairPanel);
         panels_[i]->setObjectName(QString("Panel%1").arg(i));
         addWidget(panels_[i], i == PointerPairPanel ? 1 : 0);
     }

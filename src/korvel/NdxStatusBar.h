@@ -9,7 +9,8 @@ namespace zid::korvel {
 /// The main window's status bar: twelve text panels (port, baud rate, address, cursor frequency,
 /// cursor values, firmware version, serial number, pointer pair, spare, meter error, connection
 /// state, table checksum). A panel is as wide as its layout width or its text, whichever is more,
-/// and gives way when the window is narrow; its tool tip repeats a text that no longer fits.
+/// and gives way when the window is narrow (all but the pointer pair's, which keeps its text); its
+/// tool tip repeats a text that no longer fits.
 class TNdxStatusBar : public QStatusBar {
 public:
     enum Panel {

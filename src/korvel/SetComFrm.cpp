@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/LinkTexts.h"
 #include "common/NumberText.h"
 #include "common/StationSettings.h"
+#include "common/SuiteTexts.h"
 #include "korvel/ConnectionSettings.h"
 #include "korvel/StationReadouts.h"
 #include "link/PortSettings.h"
@@ -193,7 +193,7 @@ void TSetComFrm::ApplyLanguage(int language) {
     language_ = language;
     texts_.Apply(language);
     answerWhenComplete_->setText(
-        QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
+        QString::fromStdString(common::SuiteMessage(common::SuiteText::AnswerWhenComplete, language)));
     ShowWireTime(speedBox_->currentIndex());
 }
 
@@ -203,7 +203,7 @@ void TSetComFrm::ShowWireTime(int index) {
         return;
     }
     const double ms = static_cast<double>(meter1::LongestExchangeMicroseconds(index)) / 1000.0;
-    wireTime_->setText(QString::fromStdString(common::LinkTextOf(common::LinkText::WireTime, language_))
+    wireTime_->setText(QString::fromStdString(common::SuiteMessage(common::SuiteText::WireTime, language_))
                            .arg(QString::fromStdString(common::FixedText(ms, 5, 1))));
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "common/StationSettings.h"
+#include "common/SuiteTexts.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"
 
@@ -54,37 +55,6 @@ void StoreChannelValues(TSpectrumImage& image, const std::vector<int>& codes, Sp
         image[codes[i]].SetValue(channel, values[i]);
 }
 
-std::string ZeroStepText(int language) {
-    switch (language) {
-        case 1:
-            return "Сглаживание не выполнено: шаг сканирования равен 0.";
-        case 2:
-            return "Glättung nicht ausgeführt: die Scanschrittweite ist 0.";
-        case 3:
-            return "未进行平滑：扫描步长为 0。";
-        default:
-            return "Smoothing not done: the scan step is 0.";
-    }
-}
-
-std::string ShortChannelText(int language, int points, int window) {
-    const std::string p = std::to_string(points);
-    const std::string w = std::to_string(window);
-    switch (language) {
-        case 1:
-            return "Сглаживание не выполнено: точек в диапазоне сканирования " + p +
-                   ", окну сглаживания нужно " + w + ".";
-        case 2:
-            return "Glättung nicht ausgeführt: der Scanbereich hat " + p +
-                   " Punkte, das Glättungsfenster braucht " + w + ".";
-        case 3:
-            return "未进行平滑：扫描范围内有 " + p + " 个点，平滑窗口需要 " + w + " 个点。";
-        default:
-            return "Smoothing not done: the scan range holds " + p + " points, the smoothing window needs " +
-                   w + ".";
-    }
-}
-
 }  // namespace
 
 TSmoothingParams SmoothingParamsOf(const common::TNdxCfg& cfg) {
@@ -101,9 +71,11 @@ void StoreSmoothingParams(const TSmoothingParams& params, common::TNdxCfg& cfg) 
 std::string TSmoothingResult::Reason(int language) const {
     switch (Outcome) {
         case SmoothingOutcome::ZeroStep:
-            return ZeroStepText(language);
+            return common::SuiteMessage(common::SuiteText::SmoothingStepZero, language);
         case SmoothingOutcome::ShortChannel:
-            return ShortChannelText(language, Points, Window);
+            return common::FormatText(
+                common::SuiteMessage(common::SuiteText::SmoothingTooFewPoints, language),
+                {std::to_string(Points), std::to_string(Window)});
         case SmoothingOutcome::Smoothed:
             break;
     }

@@ -42,19 +42,6 @@ std::string BaseName(const std::string& fileName) {
     return std::filesystem::path(fileName).filename().string();
 }
 
-std::string NotFoundText(int language) {
-    switch (language) {
-        case 1:
-            return "Файл не найден";
-        case 2:
-            return "Datei nicht gefunden";
-        case 3:
-            return "找不到文件";
-        default:
-            return "File not found";
-    }
-}
-
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -115,7 +102,7 @@ void TStationFiles::RememberDirectory(const std::string& fileName) {
 
 bool TStationFiles::CheckReadable(const std::string& fileName) {
     if (!platform::FileExists(fileName)) {
-        ShowError(NotFoundText(language_) + ": " + fileName);
+        ShowError(common::SuiteMessage(common::SuiteText::FileNotFound, language_) + ": " + fileName);
         return false;
     }
     if (!HasKind(fileName, "DAZ") && !HasKind(fileName, "CFG")) {
@@ -222,7 +209,7 @@ void TStationFiles::LoadConfigToMeter() {
         return;
     RememberDirectory(*fileName);
     if (!platform::FileExists(*fileName)) {
-        ShowError(NotFoundText(language_) + ": " + *fileName);
+        ShowError(common::SuiteMessage(common::SuiteText::FileNotFound, language_) + ": " + *fileName);
         return;
     }
     try {

@@ -86,7 +86,8 @@ bool PosixSerialDevice::Open(const std::string& portName) {
     Close();
     if (portName.empty())
         return Fail("no port name given");
-    const std::string path = "/dev/" + portName;
+    // Absolute paths (/dev/serial/by-id/... names survive replugging) are taken as they stand.
+    const std::string path = portName.front() == '/' ? portName : "/dev/" + portName;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail(OpenErrorText(errno));

@@ -8,7 +8,8 @@ struct termios;
 
 namespace zid::platform {
 
-/// A serial device of Linux: "/dev/" + port name, opened non-blocking for exclusive use
+/// A serial device of Linux: "/dev/" + port name, or the port name itself when it is an absolute
+/// path (a /dev/serial/by-id/... link), opened non-blocking for exclusive use
 /// (TIOCEXCL against other openers, flock against cooperating programs), raw 8-bit mode.
 /// Works on USB adapters, on-board UARTs and pseudo-terminals ("pts/3").
 class PosixSerialDevice : public SerialDevice {

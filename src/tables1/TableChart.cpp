@@ -89,6 +89,9 @@ QColor TTableChart::Colour(int n) {
 TTableChart::TTableChart(QWidget* parent) : QChartView(parent) {
     setObjectName("Chart1");
     setRenderHint(QPainter::Antialiasing);
+    // A series' scene region leaves out the outer half of its point markers, so a partial update
+    // after a redraw kept fragments of the former markers; the chart is small, repaint all of it.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     auto* chart = new QChart;
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignBottom);

@@ -221,6 +221,7 @@ void TTableForm::ApplyLanguage(int language) {
     language_ = language;
     texts_.Apply(language);
     grid_->SetHeaders("K, 1", common::T1(kMoisture, language) + ", %");
+    grid_->ApplyLanguage(language);
     chart_->ApplyLanguage(language);
     selector_->ApplyLanguage(language);
     calculator_->ApplyLanguage(language);

@@ -82,20 +82,24 @@ void TTableGrid::FitSize() {
 }
 
 void TTableGrid::BuildMenu() {
-    // The menu's captions are Russian in every language, as the station always had them.
     popup_ = new QMenu(this);
     popup_->setObjectName("PopupGrid");
-    QAction* copy = popup_->addAction(QStringLiteral("Копировать"));
+    QAction* copy = popup_->addAction(QString());
     copy->setObjectName("CopyItem");
-    QAction* paste = popup_->addAction(QStringLiteral("Вставить"));
+    menuTexts_.Add(copy, common::SuiteText::Copy);
+    QAction* paste = popup_->addAction(QString());
     paste->setObjectName("PasteItem");
+    menuTexts_.Add(paste, common::SuiteText::Paste);
     popup_->addSeparator();
-    editValuesItem_ = popup_->addAction(QStringLiteral("Править значения"));
+    editValuesItem_ = popup_->addAction(QString());
     editValuesItem_->setObjectName("EditValuesItem");
     editValuesItem_->setCheckable(true);
-    editTableItem_ = popup_->addAction(QStringLiteral("Править таблицу"));
+    menuTexts_.Add(editValuesItem_, common::SuiteText::EditValues);
+    editTableItem_ = popup_->addAction(QString());
     editTableItem_->setObjectName("EditTableItem");
+    menuTexts_.Add(editTableItem_, common::SuiteText::EditTable);
     editTableItem_->setCheckable(true);
+    menuTexts_.Apply(0);
 
     connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
     connect(paste, &QAction::triggered, this, [this] { PasteBuffer(); });

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/TranslatedTexts.h"
+
 class QAction;
 class QMenu;
 
@@ -29,6 +31,8 @@ public:
 
     /// Column captions; the columns widen when a language's caption needs more room.
     void SetHeaders(const QString& kCaption, const QString& moistureCaption);
+    /// The pop-up menu's captions.
+    void ApplyLanguage(int language) { menuTexts_.Apply(language); }
     void SetCellText(int row, int column, const QString& text);
     QString CellText(int row, int column) const;
     /// The 15 texts of a column, as ApplyTable takes them.
@@ -62,6 +66,7 @@ private:
     void FitSize();
 
     QMenu* popup_ = nullptr;
+    common::TranslatedTexts menuTexts_;
     QAction* editValuesItem_ = nullptr;
     QAction* editTableItem_ = nullptr;
     bool cellEditing_ = true;

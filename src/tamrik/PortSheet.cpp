@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "common/LinkTexts.h"
 #include "common/NumberText.h"
+#include "common/SuiteTexts.h"
 #include "link/PortSettings.h"
 #include "meter1/AnswerTime.h"
 #include "tamrik/QxReadouts.h"
@@ -215,7 +215,7 @@ void TPortSheet::ShowWireTime() {
         return;
     }
     const double ms = static_cast<double>(meter1::LongestExchangeMicroseconds(index)) / 1000.0;
-    wireTime_->setText(QString::fromStdString(common::LinkTextOf(common::LinkText::WireTime, language_))
+    wireTime_->setText(QString::fromStdString(common::SuiteMessage(common::SuiteText::WireTime, language_))
                            .arg(QString::fromStdString(common::FixedText(ms, 5, 1))));
 }
 
@@ -241,7 +241,7 @@ void TPortSheet::ApplyLanguage(int language) {
     language_ = language;
     texts_.Apply(language);
     answerWhenComplete_->setText(
-        QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
+        QString::fromStdString(common::SuiteMessage(common::SuiteText::AnswerWhenComplete, language)));
     ShowWireTime();
 }
 

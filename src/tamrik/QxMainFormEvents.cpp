@@ -4,7 +4,7 @@
 #include <array>
 #include <exception>
 
-#include "common/LinkTexts.h"
+#include "common/LinkPanelHint.h"
 #include "common/MessageTables.h"
 #include "meter1/RegisterMap.h"
 #include "meter1/ZidurivaComm.h"

@@ -9,9 +9,6 @@
 namespace zid::widgets {
 namespace {
 
-// The graph picture's caption stays in Russian in every language, as the station always had it.
-const char kSaveGraphCaption[] = "Сохранить график как рисунок...";
-
 /// The range selection button's face: a double arrow between two bars, |<->|.
 QIcon RangeSelectionIcon() {
     QPixmap pixmap(16, 16);
@@ -51,7 +48,6 @@ TSpectrumActions::TSpectrumActions(QWidget* box)
       ASaveGraphAsPict(NewAction(this)),
       PopupMenu(new QMenu(box)) {
     AViewScale->setIcon(RangeSelectionIcon());
-    ASaveGraphAsPict->setText(QString::fromUtf8(kSaveGraphCaption));
 
     texts_.Add(AAllView, 29);
     texts_.Add(AIncScale, 27);
@@ -63,6 +59,7 @@ TSpectrumActions::TSpectrumActions(QWidget* box)
     texts_.Add(AStandVisir, 30);
     // The range selection zooms the frequency axis in; the zoom-in text is its hint.
     texts_.Add(AViewScale, 27);
+    texts_.Add(ASaveGraphAsPict, common::SuiteText::SaveGraphAsPicture);
 
     PopupMenu->addAction(AStandVisir);
     PopupMenu->addAction(AVisir1);

@@ -4,7 +4,8 @@
 
 namespace zid::widgets {
 
-TStatusPanel::TStatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {
+TStatusPanel::TStatusPanel(int width, QWidget* parent, bool keepsText)
+    : QLabel(parent), width_(width), keepsText_(keepsText) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextInteractionFlags(Qt::NoTextInteraction);
 }
@@ -15,7 +16,8 @@ QSize TStatusPanel::sizeHint() const {
 }
 
 QSize TStatusPanel::minimumSizeHint() const {
-    return {0, QLabel::minimumSizeHint().height()};
+    const QSize text = QLabel::minimumSizeHint();
+    return {keepsText_ ? text.width() : 0, text.height()};
 }
 
 }  // namespace zid::widgets

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,6 +51,7 @@
 #include "tables1/TableForm.h"
 #include "widgets/GraphForm.h"
 #include "widgets/ProcessForm.h"
+#include "widgets/SpectrumReadouts.h"
 #include "widgets/SpectrumView.h"
 
 namespace zid::korvel {
@@ -513,6 +515,22 @@ TEST_F(StationTest, APlacementFromALargerScreenOpensOnThisOne) {
     Start();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(Main().geometry())) << Main().geometry().x() << "," << Main().geometry().y();
+}
+
+TEST_F(StationTest, PointerPairPanelShowsItsWholeTextAtTheDefaultWidth) {
+    Start();
+    Run(500);  // the other panels filled as in use
+    ASSERT_EQ(Main().width(), 760);
+    auto* panel = Main().Status().findChild<QLabel*>("Panel7");
+    ASSERT_NE(panel, nullptr);
+    for (int language = 0; language < common::LanguageCount; ++language) {
+        // The widest pair the scan range allows.
+        const QString text = QString::fromStdString(widgets::PointerPairText(6000, 11000, language));
+        Main().Status().SetText(Panel::PointerPairPanel, text);
+        QApplication::processEvents();
+        const int needed = panel->fontMetrics().horizontalAdvance(text) + 2 * panel->frameWidth();
+        EXPECT_GE(panel->contentsRect().width() + 2 * panel->frameWidth(), needed) << text.toStdString();
+    }
 }
 
 TEST_F(StationTest, GraphWindowSettingsSurviveARestart) {

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 
 #include "DialogFixture.h"
-#include "common/LinkTexts.h"
 #include "common/MessageTables.h"
 #include "common/SuiteTexts.h"
 #include "korvel/SetComFrm.h"
@@ -281,8 +280,9 @@ TEST_F(SetComFrmTest, TextsInTheChosenLanguage) {
         EXPECT_EQ(Find<QPushButton>(form, "SetupAdr")->text(), t1(52, language));
         EXPECT_EQ(Box("VirtStopBit")->itemText(1),
                   QString::fromStdString(common::SuiteMessage(common::SuiteText::TwoStopBits, language)));
-        EXPECT_EQ(Find<QCheckBox>(form, "AnswerWhenComplete")->text(),
-                  QString::fromStdString(common::LinkTextOf(common::LinkText::AnswerWhenComplete, language)));
+        EXPECT_EQ(
+            Find<QCheckBox>(form, "AnswerWhenComplete")->text(),
+            QString::fromStdString(common::SuiteMessage(common::SuiteText::AnswerWhenComplete, language)));
     }
 }
 

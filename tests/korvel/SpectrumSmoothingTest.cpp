@@ -189,9 +189,9 @@ TEST_F(SmoothingFixture, RefusedSmoothingChangesNothingAndSaysWhy) {
         {"zero step", 9000, 9100, 0, 5, SmoothingOutcome::ZeroStep,
          "Smoothing not done: the scan step is 0."},
         {"short channel", 9000, 9010, 1, 5, SmoothingOutcome::ShortChannel,
-         "Smoothing not done: the scan range holds 10 points, the smoothing window needs 11."},
+         "Smoothing not done: the scan range has 10 points, the smoothing window needs 11."},
         {"end below start", 9100, 9000, 1, 1, SmoothingOutcome::ShortChannel,
-         "Smoothing not done: the scan range holds 0 points, the smoothing window needs 3."},
+         "Smoothing not done: the scan range has 0 points, the smoothing window needs 3."},
     };
     Fill(9000, 1, Ramp(100));
     TSpectrumImage previousBackup;

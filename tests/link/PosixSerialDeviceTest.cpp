@@ -66,13 +66,15 @@ protected:
     std::string name_;
 };
 
-TEST_F(PtyTest, OpensAPseudoTerminalByName) {
-    PosixSerialDevice device;
-    ASSERT_TRUE(device.Open(name_)) << device.LastError();
-    EXPECT_TRUE(device.IsOpen());
-    EXPECT_EQ(device.LastError(), "");
-    device.Close();
-    EXPECT_FALSE(device.IsOpen());
+TEST_F(PtyTest, OpensAPseudoTerminalByNameOrByAbsolutePath) {
+    for (const std::string& name : {name_, "/dev/" + name_}) {
+        PosixSerialDevice device;
+        ASSERT_TRUE(device.Open(name)) << name << ": " << device.LastError();
+        EXPECT_TRUE(device.IsOpen());
+        EXPECT_EQ(device.LastError(), "");
+        device.Close();
+        EXPECT_FALSE(device.IsOpen());
+    }
 }
 
 TEST_F(PtyTest, ConfiguresEveryRateOfTheTableIncludingTheOnesTermiosLacks) {
@@ -213,6 +215,11 @@ TEST(PosixSerialDevice, EmptyNameAndNonTerminalSaySo) {
     EXPECT_EQ(device.LastError(), "no port name given");
     EXPECT_FALSE(device.Open("null"));
     EXPECT_EQ(device.LastError(), "/dev/null is not a serial device");
+    // An absolute path does not get a second "/dev/" in front.
+    EXPECT_FALSE(device.Open("/dev/null"));
+    EXPECT_EQ(device.LastError(), "/dev/null is not a serial device");
+    EXPECT_FALSE(device.Open("/dev/serial/by-id/no-such-adapter"));
+    EXPECT_EQ(device.LastError(), "no such device");
 }
 
 }  // namespace

@@ -338,12 +338,17 @@ TEST_F(TableFormFixture, TextsFollowTheLanguage) {
     EXPECT_EQ(Find<QPlainTextEdit>("TableMemo")->toolTip(), "Double click for switch to calc");
     EXPECT_EQ(Find<QGroupBox>("CalcBox")->toolTip(), "Double click for switch to description");
     EXPECT_EQ(chart->chart()->title(), "Moisture vs. deceleration rate");
+    EXPECT_EQ(Find<QAction>("CopyItem")->text(), "Copy");
+    EXPECT_EQ(Find<QAction>("EditTableItem")->text(), "Edit table");
 
     EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Correction="));
 
     form.ApplyLanguage(1);
     EXPECT_TRUE(Find<QLabel>("CorrLbl")->text().startsWith("Коррекция="));
     EXPECT_EQ(chart->chart()->title(), "Зависимость влажности от коэффициента замедления");
+    // The menu's Russian stays as the station always had it.
+    EXPECT_EQ(Find<QAction>("PasteItem")->text(), "Вставить");
+    EXPECT_EQ(Find<QAction>("EditValuesItem")->text(), "Править значения");
     EXPECT_EQ(Grid()->toolTip(), "Щёлкните график для перерисовки");
     EXPECT_EQ(Find<QPlainTextEdit>("TableMemo")->toolTip(),
               "Двойной щелчек чтобы переключиться на калькулятор");

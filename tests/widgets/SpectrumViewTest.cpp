@@ -463,7 +463,7 @@ TEST_F(SpectrumViewTest, SaveGraphAsPictureAsksForTheFileAndReportsFailure) {
     Actions().ASaveGraphAsPict->trigger();
     ASSERT_EQ(dialogs_.History().size(), 1u);
     EXPECT_EQ(dialogs_.History()[0].kind, "save");
-    EXPECT_EQ(dialogs_.History()[0].title, "Сохранить график как рисунок...");
+    EXPECT_EQ(dialogs_.History()[0].title, "Save graph as picture...");
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), view_->size());
 
     dialogs_.ClearHistory();
@@ -488,6 +488,8 @@ TEST_F(SpectrumViewTest, PopupMenuOffersTheViewActionsInOrder) {
     view_->ApplyLanguage(1);
     EXPECT_EQ(a.AVisir2->text(), "Визир 2");
     EXPECT_EQ(a.ASaveGraphAsPict->text(), "Сохранить график как рисунок...");
+    view_->ApplyLanguage(2);
+    EXPECT_EQ(a.ASaveGraphAsPict->text(), "Diagramm als Bild speichern...");
 }
 
 }  // namespace
