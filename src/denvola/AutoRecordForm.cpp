@@ -15,6 +15,7 @@
 #include "denvola/ManagerLog.h"
 #include "platform/Dialogs.h"
 #include "platform/LocaleFormats.h"
+#include "widgets/PeriodSwitchGroup.h"
 #include "widgets/ResultsLogFile.h"
 
 namespace zid::denvola {
@@ -49,25 +50,13 @@ std::string DateTime(const std::tm& now) {
 TAutoRecordForm::TAutoRecordForm(platform::Dialogs& dialogs, QWidget* owner)
     : QDialog(owner), Clock(widgets::LocalTimeNow), dialogs_(dialogs) {
     setObjectName("AutoRecordForm");
-    auto* control = new QGroupBox(this);
-    texts_.Add(control, kRecordControl);
-    activeBox_ = new QCheckBox("Включить", control);
-    activeBox_->setObjectName("AutoRecordBox");
-    periodEdit_ = new QSpinBox(control);
-    periodEdit_->setObjectName("IntrvEdit");
-    periodEdit_->setRange(kMinPeriod, kMaxPeriod);
-    auto* periodLabel = new QLabel(control);
-    periodLabel->setBuddy(periodEdit_);
-    texts_.Add(periodLabel, kPeriod);
-    auto* unitLabel = new QLabel(control);
-    texts_.Add(unitLabel, kSeconds);
-    auto* row = new QHBoxLayout(control);
-    row->addWidget(activeBox_);
-    row->addSpacing(16);
-    row->addWidget(periodLabel);
-    row->addWidget(periodEdit_);
-    row->addWidget(unitLabel);
-    row->addStretch();
+    const auto built = widgets::BuildPeriodSwitchGroup(this, texts_, {kRecordControl, kPeriod, kSeconds},
+                                                       "AutoRecordBox", "IntrvEdit", kMinPeriod, kMaxPeriod);
+    QGroupBox* control = built.group;
+    activeBox_ = built.active;
+    periodEdit_ = built.period;
+    // The station's switch reads "Включить" in Russian; here it follows the language like there.
+    texts_.Add(activeBox_, common::SuiteText::Enable);
 
     auto* content = new QGroupBox(this);
     texts_.Add(content, kRecordContent);

@@ -14,6 +14,7 @@
 #include "denvola/ManagerSettings.h"
 #include "meter1/ConfigFile.h"
 #include "platform/Dialogs.h"
+#include "widgets/PeriodSwitchGroup.h"
 #include "widgets/ResultsLogFile.h"
 
 namespace zid::denvola {
@@ -35,26 +36,12 @@ constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 TAutoSaveForm2::TAutoSaveForm2(platform::Dialogs& dialogs, QWidget* owner)
     : QDialog(owner), Clock(widgets::LocalTimeNow), dialogs_(dialogs) {
     setObjectName("AutoSaveForm2");
-    auto* control = new QGroupBox(this);
-    texts_.Add(control, kSaveControl);
-    activeBox_ = new QCheckBox(control);
-    activeBox_->setObjectName("AutoSaveBox");
+    const auto built = widgets::BuildPeriodSwitchGroup(this, texts_, {kSaveControl, kPeriod, kSeconds},
+                                                       "AutoSaveBox", "AutoSaveEdit", kMinStep, kMaxStep);
+    QGroupBox* control = built.group;
+    activeBox_ = built.active;
+    stepEdit_ = built.period;
     texts_.Add(activeBox_, kActivate);
-    stepEdit_ = new QSpinBox(control);
-    stepEdit_->setObjectName("AutoSaveEdit");
-    stepEdit_->setRange(kMinStep, kMaxStep);
-    auto* periodLabel = new QLabel(control);
-    periodLabel->setBuddy(stepEdit_);
-    texts_.Add(periodLabel, kPeriod);
-    auto* unitLabel = new QLabel(control);
-    texts_.Add(unitLabel, kSeconds);
-    auto* row = new QHBoxLayout(control);
-    row->addWidget(activeBox_);
-    row->addSpacing(16);
-    row->addWidget(periodLabel);
-    row->addWidget(stepEdit_);
-    row->addWidget(unitLabel);
-    row->addStretch();
 
     auto* file = new QGroupBox(this);
     texts_.Add(file, kFileGroup);

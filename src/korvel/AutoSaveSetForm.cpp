@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "korvel/ResultsLog.h"
+#include "widgets/PeriodSwitchGroup.h"
 
 namespace zid::korvel {
 namespace {
@@ -45,28 +46,12 @@ TAutoSaveSetForm::TAutoSaveSetForm(QWidget* owner) : QDialog(owner), Clock(Local
 }
 
 QWidget* TAutoSaveSetForm::BuildControlGroup() {
-    auto* group = new QGroupBox(this);
-    texts_.Add(group, kSaveControl);
-    activeBox_ = new QCheckBox(group);
-    activeBox_->setObjectName("AutoSaveBox");
+    const auto built = widgets::BuildPeriodSwitchGroup(this, texts_, {kSaveControl, kPeriod, kSeconds},
+                                                       "AutoSaveBox", "AutoSaveEdit", kMinStep, kMaxStep);
+    activeBox_ = built.active;
+    stepEdit_ = built.period;
     texts_.Add(activeBox_, kActivate);
-    stepEdit_ = new QSpinBox(group);
-    stepEdit_->setObjectName("AutoSaveEdit");
-    stepEdit_->setRange(kMinStep, kMaxStep);
-    auto* periodLabel = new QLabel(group);
-    periodLabel->setBuddy(stepEdit_);
-    texts_.Add(periodLabel, kPeriod);
-    auto* unitLabel = new QLabel(group);
-    texts_.Add(unitLabel, kSeconds);
-
-    auto* row = new QHBoxLayout(group);
-    row->addWidget(activeBox_);
-    row->addSpacing(16);
-    row->addWidget(periodLabel);
-    row->addWidget(stepEdit_);
-    row->addWidget(unitLabel);
-    row->addStretch();
-    return group;
+    return built.group;
 }
 
 QWidget* TAutoSaveSetForm::BuildFileGroup() {
