@@ -15,6 +15,7 @@
 #include "common/DescriptMenager.h"
 #include "denvola/ConfigFile2.h"
 #include "denvola/ManagerActions.h"
+#include "denvola/ManagerDialog.h"
 #include "denvola/ManagerLogging.h"
 #include "denvola/ManagerPanel.h"
 #include "denvola/QxStatusBar.h"
@@ -163,10 +164,16 @@ void TQxManageMainForm::SetGraph(widgets::TGraphForm* graph) {
     graph_->OnClose = [this] { actions_->AShowGraph->setChecked(false); };
 }
 
+void TQxManageMainForm::AddDialog(TManagerDialog* dialog) {
+    dialogs_.push_back(dialog);
+    dialog->ApplyLanguage(cfg_.Language);
+}
+
 void TQxManageMainForm::ReleaseWindows() {
     if (graph_ != nullptr)
         graph_->OnClose = nullptr;
     graph_ = nullptr;
+    dialogs_.clear();
 }
 
 void TQxManageMainForm::showEvent(QShowEvent* event) {
@@ -330,6 +337,8 @@ void TQxManageMainForm::ApplyLanguage(int language) {
     if (graph_ != nullptr)
         graph_->ApplyLanguage(language);
     logging_->ApplyLanguage(language);
+    for (TManagerDialog* dialog : dialogs_)
+        dialog->ApplyLanguage(language);
     ShowLinkState(linkEntry_ == 0 ? kStop : linkEntry_);
     if (linkEntry_ != kStop)
         ShowPortPanels();

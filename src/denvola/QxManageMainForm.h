@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/TranslatedTexts.h"
 #include "denvola/ManagerContext.h"
@@ -28,6 +29,7 @@ class TGraphForm;
 namespace zid::denvola {
 
 class TManagerActions;
+class TManagerDialog;
 class TManagerLogging;
 class TManagerPanel;
 class TQxStatusBar;
@@ -61,7 +63,10 @@ public:
 
     /// The moisture graph window, created by the program entry after this window.
     void SetGraph(widgets::TGraphForm* graph);
-    /// Unbinds the graph window before it is destroyed.
+    /// A setup, table, input/output or loader window: from now on it gets every block read, every
+    /// table image received and every language change. Its action in the menus is enabled.
+    void AddDialog(TManagerDialog* dialog);
+    /// Unbinds the graph window and the dialogs before they are destroyed.
     void ReleaseWindows();
 
     void StartExecute();
@@ -80,6 +85,8 @@ public:
     meter2::TZidurivaComm2& Comm() { return *comm_; }
     link::TMODBUSSlave& SlavePort() { return *slave_; }
     TQxMngrCfg& Config() { return cfg_; }
+    TManagerContext& Context() { return context_; }
+    common::TDescriptMenager& Descriptions() { return *descriptions_; }
     TManagerActions& Actions() { return *actions_; }
     TManagerPanel& Panel() { return *panel_; }
     TQxStatusBar& Status() { return *status_; }
@@ -137,7 +144,8 @@ private:
     TQxStatusBar* status_ = nullptr;
     TSpectrumChart2* chart_ = nullptr;
     widgets::TGraphForm* graph_ = nullptr;
-    int linkEntry_ = 0;  ///< the message of the link state panel
+    std::vector<TManagerDialog*> dialogs_;  ///< in their order of creation
+    int linkEntry_ = 0;                     ///< the message of the link state panel
     int tableCounter_ = 1;
     TScanRange scan_;
     int precision_ = 0;

@@ -5,6 +5,7 @@
 
 #include "common/DescriptMenager.h"
 #include "denvola/ManagerActions.h"
+#include "denvola/ManagerDialog.h"
 #include "denvola/ManagerPanel.h"
 #include "denvola/QxManageMainForm.h"
 #include "denvola/QxStatusBar.h"
@@ -42,7 +43,11 @@ void TQxManageMainForm::BindMeterEvents() {
     comm_->OnSpectrumChunk = [this](uint16_t firstIndex, uint16_t step, uint8_t count) {
         SpectrumChunk(firstIndex, step, count);
     };
-    comm_->OnTableReceived = [this](int, const meter2::TTableImage&) { ShowLinkState(kConnectionOk); };
+    comm_->OnTableReceived = [this](int table, const meter2::TTableImage& image) {
+        ShowLinkState(kConnectionOk);
+        for (TManagerDialog* dialog : dialogs_)
+            dialog->TableReceived(table, image);
+    };
 }
 
 void TQxManageMainForm::PollTick(TPollTimer timer) {
@@ -114,10 +119,14 @@ void TQxManageMainForm::RegistersRead(uint16_t start, uint16_t) {
             SetupBlock();
             break;
         default:
-            // The per-table blocks feed the table window, which comes with a later version; the
-            // status panels of the active table follow the next measurement block.
+            // The per-table blocks feed the table window; the status panels of the active table
+            // follow the next measurement block.
             break;
     }
+    if (ending_)
+        return;
+    for (TManagerDialog* dialog : dialogs_)
+        dialog->BlockRead(start, Image());
 }
 
 void TQxManageMainForm::MeasurementBlock() {

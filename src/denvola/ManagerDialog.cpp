@@ -1,0 +1,81 @@
+#include "denvola/ManagerDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+
+#include "common/NumberText.h"
+#include "denvola/QxManageMainForm.h"
+#include "meter2/ModeFlags.h"
+#include "meter2/RegisterMap.h"
+#include "meter2/ZidurivaComm2.h"
+#include "platform/Errors.h"
+#include "platform/WindowsColour.h"
+
+namespace zid::denvola {
+
+TManagerDialog::TManagerDialog(TQxManageMainForm& main, const char* name) : QDialog(&main), main_(main) {
+    setObjectName(name);
+    // Non-modal, a tool window above the main window (never above the boxes it opens), and only
+    // a close button in the title bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+}
+
+void TManagerDialog::BlockRead(uint16_t, std::span<const uint16_t>) {}
+
+void TManagerDialog::TableReceived(int, const meter2::TTableImage&) {}
+
+void TManagerDialog::ApplyLanguage(int language) {
+    language_ = language;
+    texts_.Apply(language);
+    LanguageChanged();
+}
+
+meter2::TZidurivaComm2& TManagerDialog::Comm() {
+    return main_.Comm();
+}
+
+int TManagerDialog::Precision() const {
+    return main_.Precision();
+}
+
+void TManagerDialog::MarkChanged(QWidget* field, bool changed) {
+    QPalette palette = field->palette();
+    const QColor colour = changed ? platform::FromWindowsColour(main_.Config().ChangedColor)
+                                  : QApplication::palette(field).color(QPalette::Base);
+    if (palette.color(QPalette::Base) == colour)
+        return;
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+std::string TManagerDialog::NormalizedText(QLineEdit* edit) {
+    std::string text = edit->text().toStdString();
+    common::NormalizeDecimal(text);
+    const QString normalized = QString::fromStdString(text);
+    if (normalized != edit->text()) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(normalized);
+        edit->setCursorPosition(cursor);
+    }
+    return text;
+}
+
+bool TManagerDialog::RunSave(const std::function<void()>& save) {
+    try {
+        save();
+        return true;
+    } catch (const platform::ConvertError& error) {
+        ShowError(error.what());
+    } catch (const platform::RangeError& error) {
+        ShowError(error.what());
+    }
+    return false;
+}
+
+void TManagerDialog::ShowError(const std::string& text) {
+    main_.Context().Dialogs.ShowError(windowTitle().toStdString(), text);
+}
+
+}  // namespace zid::denvola
