@@ -2,9 +2,13 @@
 
 #include <QAction>
 
+#include "denvola/ManagerActions.h"
 #include "denvola/ManagerContext.h"
 #include "denvola/ManagerDialog.h"
 #include "denvola/QxManageMainForm.h"
+#include "denvola/io/CurrOutSettingsForm.h"
+#include "denvola/io/DazAnalogForm.h"
+#include "denvola/io/DgitalOutForm.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -15,6 +19,10 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     // The dialogs in their order of creation: link, scan range, averaging, setup, tables,
     // algorithm, calibration frequency, density, analog inputs, current outputs, digital outputs;
     // the logging dialogs belong to the main window; the loader comes after the graph.
+    TManagerActions& actions = main_->Actions();
+    analogForm_ = AddDialog(actions.AAnalogin, new io::TDazAnalogForm(*main_));
+    currOutSettingsForm_ = AddDialog(actions.ACurOutSettings, new io::TCurrOutSettingsForm(*main_));
+    dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new io::TDgitalOutForm(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

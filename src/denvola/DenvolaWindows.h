@@ -9,6 +9,12 @@ class TGraphForm;
 
 namespace zid::denvola {
 
+namespace io {
+class TCurrOutSettingsForm;
+class TDazAnalogForm;
+class TDgitalOutForm;
+}  // namespace io
+
 class TManagerDialog;
 class TQxManageMainForm;
 struct TManagerContext;
@@ -23,6 +29,9 @@ public:
 
     TQxManageMainForm& Main() { return *main_; }
     widgets::TGraphForm& Graph() { return *graph_; }
+    io::TDazAnalogForm& AnalogForm() { return *analogForm_; }
+    io::TCurrOutSettingsForm& CurrOutSettingsForm() { return *currOutSettingsForm_; }
+    io::TDgitalOutForm& DgitalOutForm() { return *dgitalOutForm_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -36,6 +45,10 @@ private:
 
     std::unique_ptr<TQxManageMainForm> main_;
     std::unique_ptr<widgets::TGraphForm> graph_;
+    // Children of the main window, which frees them.
+    io::TDazAnalogForm* analogForm_ = nullptr;
+    io::TCurrOutSettingsForm* currOutSettingsForm_ = nullptr;
+    io::TDgitalOutForm* dgitalOutForm_ = nullptr;
 };
 
 }  // namespace zid::denvola

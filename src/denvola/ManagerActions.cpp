@@ -57,7 +57,9 @@ TManagerActions::TManagerActions(QMainWindow* window, common::TranslatedTexts& t
     ASetAvg = Make("ASetAvg", texts, kProcessing, kMore);
     ADensitySetup = Make("ADensitySetup", texts, kDensity, kMore);
     ACurOutSettings = Make("ACurOutSettings", texts, kCurrentOut, kMore);
-    ADigOutSetup = MakeFixed("ADigOutSetup", "Дискретные выходы...");
+    // Its window's caption, which the first version had in Russian only, follows the language.
+    ADigOutSetup = MakeFixed("ADigOutSetup", QString());
+    texts.Add(ADigOutSetup, common::SuiteText::DigitalOutputs, kMore);
     AAnalogin = Make("AAnalogin", texts, kAnalogInputs, kMore);
     ASetupBounds = Make("ASetupBounds", texts, kScanRange, kMore);
     ASetAlgoritm = Make("ASetAlgoritm", texts, kAlgorithm, kMore);

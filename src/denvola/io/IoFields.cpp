@@ -1,0 +1,51 @@
+#include "denvola/io/IoFields.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zid::denvola::io {
+namespace {
+
+constexpr int kSave = 4;  // "Save"
+constexpr int kEditWidth = 96;
+constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
+
+}  // namespace
+
+QLineEdit* NewValueEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFixedWidth(kEditWidth);
+    return edit;
+}
+
+QLineEdit* NewReadout(const char* name, QWidget* parent) {
+    QLineEdit* edit = NewValueEdit(name, parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setStyleSheet(kReadOnlyStyle);
+    return edit;
+}
+
+void ShowText(QLineEdit* edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (edit->text() != shown)
+        edit->setText(shown);
+}
+
+TSaveRow NewSaveRow(const char* saveName, common::TranslatedTexts& texts, QWidget* parent) {
+    TSaveRow row{new QHBoxLayout, new QCheckBox(parent), new QPushButton(parent)};
+    row.allowChange->setObjectName("AllowChange");
+    texts.Add(row.allowChange, common::SuiteText::AllowChanges);
+    row.save->setObjectName(saveName);
+    row.save->setAutoDefault(false);
+    texts.Add(row.save, kSave);
+    row.layout->addWidget(row.allowChange);
+    row.layout->addStretch(1);
+    row.layout->addWidget(row.save);
+    return row;
+}
+
+}  // namespace zid::denvola::io
