@@ -41,6 +41,7 @@ TCurrOutSettingsForm::TCurrOutSettingsForm(TQxManageMainForm& main)
     : TManagerDialog(main, "CurrOutSettingsForm") {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
+    ShowWholeTabs(pages_);
     const TSaveRow row = NewSaveRow("BtnSave", Texts(), this);
     allowChange_ = row.allowChange;
     save_ = row.save;

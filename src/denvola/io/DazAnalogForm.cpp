@@ -51,6 +51,7 @@ uint16_t ValueCode(TDazAnalogForm::TPage page, const std::string& text) {
 TDazAnalogForm::TDazAnalogForm(TQxManageMainForm& main) : TManagerDialog(main, "DazAnalogForm") {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
+    ShowWholeTabs(pages_);
     NewPage(TemperaturePage, {"TempMin", "ADCMin", "TempMax", "ADCMax", "CurrTempADCEdit", "TemperEdit"});
     NewPage(Input1Page,
             {"MinVal1Edit", "MinADC1Edit", "MaxVal1Edit", "MaxADC1Edit", "CurADC1Edit", "Value1Edit"});

@@ -42,6 +42,7 @@ int LogicOf(uint16_t mode) {
 TDgitalOutForm::TDgitalOutForm(TQxManageMainForm& main) : TManagerDialog(main, "DgitalOutForm") {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
+    ShowWholeTabs(pages_);
     const TSaveRow row = NewSaveRow("BtnSave", Texts(), this);
     allowChange_ = row.allowChange;
     save_ = row.save;

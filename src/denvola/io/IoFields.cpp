@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace zid::denvola::io {
 namespace {
@@ -27,6 +29,11 @@ QLineEdit* NewReadout(const char* name, QWidget* parent) {
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setStyleSheet(kReadOnlyStyle);
     return edit;
+}
+
+void ShowWholeTabs(QTabWidget* pages) {
+    pages->tabBar()->setUsesScrollButtons(false);
+    pages->tabBar()->setElideMode(Qt::ElideNone);
 }
 
 void ShowText(QLineEdit* edit, const std::string& text) {

@@ -7,6 +7,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 /// Pieces the input and output windows share.
@@ -16,6 +17,8 @@ namespace zid::denvola::io {
 QLineEdit* NewValueEdit(const char* name, QWidget* parent);
 /// A read-only field for a live value of the meter.
 QLineEdit* NewReadout(const char* name, QWidget* parent);
+/// The window grows to show every page's name in full, in every language.
+void ShowWholeTabs(QTabWidget* pages);
 /// `text` (UTF-8) into `edit`.
 void ShowText(QLineEdit* edit, const std::string& text);
 
