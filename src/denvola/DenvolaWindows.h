@@ -9,8 +9,10 @@ class TGraphForm;
 
 namespace zid::denvola {
 
+class TDensityForm;
 class TManagerDialog;
 class TQxManageMainForm;
+class TSetupForm;
 struct TManagerContext;
 
 /// The manager's windows in their order of creation: the main window first, then its dialogs,
@@ -23,6 +25,8 @@ public:
 
     TQxManageMainForm& Main() { return *main_; }
     widgets::TGraphForm& Graph() { return *graph_; }
+    TSetupForm& Setup() { return *setup_; }
+    TDensityForm& Density() { return *density_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -36,6 +40,8 @@ private:
 
     std::unique_ptr<TQxManageMainForm> main_;
     std::unique_ptr<widgets::TGraphForm> graph_;
+    TSetupForm* setup_ = nullptr;      ///< a child of the main window
+    TDensityForm* density_ = nullptr;  ///< a child of the main window
 };
 
 }  // namespace zid::denvola

@@ -245,14 +245,15 @@ TEST_F(MainFormTest, SetupWindowsOfALaterVersionAreShownDisabled) {
     Start();
     for (QAction* later :
          {Actions().ASetupComm, Actions().ASetCalibFreq, Actions().ATables, Actions().ASetAvg,
-          Actions().ADensitySetup, Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin,
-          Actions().ASetupBounds, Actions().ASetAlgoritm, Actions().ASetup, Actions().ALoadCfg}) {
+          Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin, Actions().ASetupBounds,
+          Actions().ASetAlgoritm, Actions().ALoadCfg}) {
         EXPECT_TRUE(later->isVisible()) << later->objectName().toStdString();
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
     }
     for (QAction* working :
          {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer, Actions().AExecBrennic,
-          Actions().ACloseSpectr, Actions().AShowGraph, Actions().ARecordSet, Actions().AAutoSaveSetup})
+          Actions().ACloseSpectr, Actions().AShowGraph, Actions().ARecordSet, Actions().AAutoSaveSetup,
+          Actions().ASetup, Actions().ADensitySetup})
         EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 
