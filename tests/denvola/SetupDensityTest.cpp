@@ -274,6 +274,25 @@ TEST_F(SetupDensityTest, ABadFieldGetsAMessageAndNothingIsSent) {
     EXPECT_EQ(meter.Register(reg::ForcedOilDensity), 8600);
 }
 
+TEST_F(SetupDensityTest, NothingCanBeChangedBeforeTheMetersSettingsArrive) {
+    line.SetSilent(true);
+    Start();
+    Run(1000);
+    for (QAction* action : {Actions().ASetup, Actions().ADensitySetup})
+        action->trigger();
+    for (TAllowChangeDialog* form :
+         {static_cast<TAllowChangeDialog*>(&SetupForm()), static_cast<TAllowChangeDialog*>(&Density())}) {
+        EXPECT_FALSE(AllowChange(*form)->isEnabled());
+        EXPECT_FALSE(form->Save()) << "made-up values would overwrite the meter's settings";
+    }
+    EXPECT_TRUE(Edit(SetupForm(), "EditTemper")->text().isEmpty());
+    EXPECT_TRUE(Edit(Density(), "WaterDensEdit")->text().isEmpty());
+    line.SetSilent(false);
+    ASSERT_TRUE(RunUntil([&] { return AllowChange(Density())->isEnabled(); }, 10000));
+    EXPECT_TRUE(AllowChange(SetupForm())->isEnabled());
+    EXPECT_EQ(Edit(Density(), "WaterDensEdit")->text(), "1000.0");
+}
+
 TEST_F(SetupDensityTest, ADelayBeyondTheMetersLongestIsWrittenAsTheLongestAndShownSo) {
     StartAndOpen(&TManagerActions::ASetup);
     TSetupForm& form = SetupForm();

@@ -31,12 +31,20 @@ QLayout* TAllowChangeDialog::BuildChangeRow(QWidget* parent) {
             ShowUnchanged();
     });
     connect(btnSave_, &QPushButton::clicked, this, [this] { Save(); });
+    allowChange_->setEnabled(hasSettings_);
     auto* row = new QHBoxLayout;
     row->addWidget(allowChange_);
     row->addStretch();
     row->addWidget(btnSave_);
     ChangeToggled(false);
     return row;
+}
+
+void TAllowChangeDialog::SettingsArrived() {
+    if (hasSettings_)
+        return;
+    hasSettings_ = true;
+    allowChange_->setEnabled(true);
 }
 
 void TAllowChangeDialog::AddEditor(QWidget* editor) {
@@ -76,7 +84,8 @@ void TAllowChangeDialog::showEvent(QShowEvent* event) {
 void TAllowChangeDialog::ShowUnchanged() {
     for (QWidget* field : markedFields_)
         MarkChanged(field, false);
-    ShowMeterValues();
+    if (hasSettings_)
+        ShowMeterValues();
 }
 
 }  // namespace zid::denvola

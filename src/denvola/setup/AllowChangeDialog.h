@@ -31,6 +31,9 @@ protected:
     void AddEditor(QWidget* editor);
     /// A field that shows a changed value in the ChangedColor; opening the dialog clears the mark.
     void AddMarkedField(QWidget* field);
+    /// The meter's settings have arrived: from now on they may be changed.
+    void SettingsArrived();
+    bool HasSettings() const { return hasSettings_; }
     /// The meter has taken the dialog's flags: `AllowChange` goes off (and with it `BtnSave`),
     /// the fields keep what was written until the meter reports it.
     void EndChange();
@@ -51,6 +54,7 @@ private:
     QPushButton* btnSave_ = nullptr;
     std::vector<QWidget*> editors_;
     std::vector<QWidget*> markedFields_;
+    bool hasSettings_ = false;
 };
 
 }  // namespace zid::denvola

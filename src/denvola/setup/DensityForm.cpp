@@ -206,6 +206,7 @@ void TDensityForm::BlockRead(uint16_t start, std::span<const uint16_t> image) {
 void TDensityForm::UpdateFlags(uint16_t flags) {
     // Kept even while changing: a save puts the dialog's bits into the meter's latest flags.
     flags_ = flags;
+    SettingsArrived();
     if (!Changing())
         ShowFlags();
 }
@@ -278,7 +279,7 @@ uint16_t TDensityForm::NewFlags() const {
 }
 
 bool TDensityForm::Save() {
-    if (!Changing())
+    if (!Changing() || !HasSettings())
         return false;
     return RunSave([this] {
         // Every field is converted before anything is queued: a refused field queues nothing.

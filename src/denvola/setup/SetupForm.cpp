@@ -276,6 +276,7 @@ void TSetupForm::BlockRead(uint16_t start, std::span<const uint16_t> image) {
 void TSetupForm::UpdateFlags(uint16_t flags) {
     // Kept even while changing: a save puts the dialog's bits into the meter's latest flags.
     meter_.flags = flags;
+    SettingsArrived();
     if (!Changing())
         ShowFlags();
 }
@@ -354,7 +355,7 @@ uint16_t TSetupForm::NewFlags() const {
 }
 
 bool TSetupForm::Save() {
-    if (!Changing())
+    if (!Changing() || !HasSettings())
         return false;
     return RunSave([this] {
         // Every field is converted before anything is queued: a refused field queues nothing.
