@@ -9,6 +9,8 @@
 #include "denvola/io/CurrOutSettingsForm.h"
 #include "denvola/io/DazAnalogForm.h"
 #include "denvola/io/DgitalOutForm.h"
+#include "denvola/setup/DensityForm.h"
+#include "denvola/setup/SetupForm.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -23,6 +25,8 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     analogForm_ = AddDialog(actions.AAnalogin, new io::TDazAnalogForm(*main_));
     currOutSettingsForm_ = AddDialog(actions.ACurOutSettings, new io::TCurrOutSettingsForm(*main_));
     dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new io::TDgitalOutForm(*main_));
+    setup_ = AddDialog(actions.ASetup, new TSetupForm(*main_));
+    density_ = AddDialog(actions.ADensitySetup, new TDensityForm(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

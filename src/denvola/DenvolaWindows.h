@@ -15,8 +15,10 @@ class TDazAnalogForm;
 class TDgitalOutForm;
 }  // namespace io
 
+class TDensityForm;
 class TManagerDialog;
 class TQxManageMainForm;
+class TSetupForm;
 struct TManagerContext;
 
 /// The manager's windows in their order of creation: the main window first, then its dialogs,
@@ -32,6 +34,8 @@ public:
     io::TDazAnalogForm& AnalogForm() { return *analogForm_; }
     io::TCurrOutSettingsForm& CurrOutSettingsForm() { return *currOutSettingsForm_; }
     io::TDgitalOutForm& DgitalOutForm() { return *dgitalOutForm_; }
+    TSetupForm& Setup() { return *setup_; }
+    TDensityForm& Density() { return *density_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -49,6 +53,8 @@ private:
     io::TDazAnalogForm* analogForm_ = nullptr;
     io::TCurrOutSettingsForm* currOutSettingsForm_ = nullptr;
     io::TDgitalOutForm* dgitalOutForm_ = nullptr;
+    TSetupForm* setup_ = nullptr;      ///< a child of the main window
+    TDensityForm* density_ = nullptr;  ///< a child of the main window
 };
 
 }  // namespace zid::denvola

@@ -1,5 +1,6 @@
 #include "meter2/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -178,6 +179,19 @@ std::string SignedMoistureText(uint16_t code, int precision) {
 
 uint16_t MoistureCode(const std::string& text, int precision) {
     return static_cast<uint16_t>(CodeOfText(text, precision != 0 ? 3 : 2, 0, -32768, 0xFFFF) & 0xFFFF);
+}
+
+uint16_t UnsignedMoistureCode(const std::string& text, int precision) {
+    return UnsignedCode(text, precision != 0 ? 3 : 2);
+}
+
+std::string DigitizeDelayText(uint16_t code) {
+    return Scaled(code, 1, 4, 1);
+}
+
+uint16_t DigitizeDelayCode(const std::string& text) {
+    const int64_t code = CodeOfText(text, 1, 0, 0, std::numeric_limits<int64_t>::max());
+    return static_cast<uint16_t>(std::min<int64_t>(code, kMaxDigitizeDelay));
 }
 
 std::string DensityText(uint16_t code) {

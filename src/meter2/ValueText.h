@@ -63,6 +63,18 @@ std::string SignedMoistureText(uint16_t code, int precision);
 /// so the range is -32768 .. 65535 codes.
 uint16_t MoistureCode(const std::string& text, int precision);
 
+/// round(value × 100), or × 1000 with precision 1, for a moisture that cannot be negative
+/// (DefaultMoisture): 0 .. 65535 codes.
+uint16_t UnsignedMoistureCode(const std::string& text, int precision);
+
+/// The longest extra digitising delay per point the meter takes (register 264, 0.1 ms): 10 ms.
+inline constexpr uint16_t kMaxDigitizeDelay = 100;
+/// DigitizeDelay (0.1 ms) in ms: fixed(4, 1).
+std::string DigitizeDelayText(uint16_t code);
+/// round(ms × 10) for a delay in ms. A negative delay is refused; a delay beyond the meter's
+/// longest becomes the longest (kMaxDigitizeDelay), so 12.5 ms is written as 100.
+uint16_t DigitizeDelayCode(const std::string& text);
+
 /// Density code (0.1 kg/m³), also the × 0.1 current input values: fixed(4, 1).
 std::string DensityText(uint16_t code);
 uint16_t DensityCode(const std::string& text);

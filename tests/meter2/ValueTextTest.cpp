@@ -136,6 +136,26 @@ TEST_F(ValueText, TextsNoRegisterHoldsAreRefused) {
         EXPECT_THROW(MoistureCode(text, 0), platform::ConvertError) << text;
 }
 
+TEST_F(ValueText, DigitizeDelayAndDefaultMoisture) {
+    EXPECT_EQ(DigitizeDelayText(5), "0,5");
+    EXPECT_EQ(DigitizeDelayText(100), "10,0");
+    EXPECT_EQ(DigitizeDelayCode("0,5"), 5);
+    EXPECT_EQ(DigitizeDelayCode("10.0"), 100);
+    EXPECT_EQ(DigitizeDelayCode("0,25"), 2);  // a tie: 2.5 to the even 2
+    // The meter's longest delay is 10 ms: a longer one is written as the longest.
+    EXPECT_EQ(DigitizeDelayCode("12,5"), kMaxDigitizeDelay);
+    EXPECT_EQ(DigitizeDelayCode("70000"), kMaxDigitizeDelay);
+    EXPECT_THROW(DigitizeDelayCode("-0,1"), platform::RangeError);
+    EXPECT_THROW(DigitizeDelayCode("1e300"), platform::RangeError);
+    EXPECT_THROW(DigitizeDelayCode("ten"), platform::ConvertError);
+    EXPECT_EQ(UnsignedMoistureCode("12,34", 0), 1234);
+    EXPECT_EQ(UnsignedMoistureCode("12.345", 1), 12345);
+    EXPECT_EQ(UnsignedMoistureCode("655,35", 0), 65535);
+    // Unlike a moisture shift, a negative value has no meaning here.
+    EXPECT_THROW(UnsignedMoistureCode("-0,01", 0), platform::RangeError);
+    EXPECT_THROW(UnsignedMoistureCode("655,36", 0), platform::RangeError);
+}
+
 TEST_F(ValueText, FirmwareVersionText) {
     EXPECT_EQ(VersionText(0x0441), "65.0");
     EXPECT_EQ(VersionText(0x0041), "65");
