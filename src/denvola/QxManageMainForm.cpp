@@ -18,8 +18,8 @@
 #include "denvola/ManagerDialog.h"
 #include "denvola/ManagerLogging.h"
 #include "denvola/ManagerPanel.h"
+#include "denvola/ManagerSpectrum.h"
 #include "denvola/QxStatusBar.h"
-#include "denvola/SpectrumChart2.h"
 #include "link/ModbusSlave.h"
 #include "meter1/ConfigFile.h"
 #include "meter2/RegisterMap.h"
@@ -126,7 +126,7 @@ void TQxManageMainForm::BuildWindow() {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    chart_ = new TSpectrumChart2(central);
+    chart_ = new TManagerSpectrum(context_.Dialogs, central);
     panel_ = new TManagerPanel(texts_, central);
     layout->addWidget(chart_, 1);
     layout->addWidget(panel_, 0);
@@ -337,6 +337,7 @@ void TQxManageMainForm::ApplyLanguage(int language) {
     if (graph_ != nullptr)
         graph_->ApplyLanguage(language);
     logging_->ApplyLanguage(language);
+    chart_->ApplyLanguage(language);
     for (TManagerDialog* dialog : dialogs_)
         dialog->ApplyLanguage(language);
     ShowLinkState(linkEntry_ == 0 ? kStop : linkEntry_);
@@ -399,7 +400,7 @@ void TQxManageMainForm::SaveConfiguration(const std::string& fileName) {
     TConfigContent content;
     content.AppVersion = kCaption;
     content.Registers = Image();
-    content.Spectrum = &chart_->Spectrum();
+    content.Spectrum = &chart_->Points();
     content.Collection = CollectionText();
     if (graph_ != nullptr)
         content.Graph = graph_->Points();
