@@ -354,10 +354,14 @@ void TSpectrumView::mouseReleaseEvent(QMouseEvent* event) {
 void TSpectrumView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = canvas_.Image();
-    if (image.isNull())
-        painter.fillRect(event->rect(), platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
-    else
-        painter.drawImage(event->rect(), image, event->rect());
+    // Rectangle by rectangle: a chunk's strip and the marker it left at the far end of the sweep
+    // would otherwise make one rectangle of the whole box.
+    for (const QRect& area : event->region()) {
+        if (image.isNull())
+            painter.fillRect(area, platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
+        else
+            painter.drawImage(area, image, area);
+    }
 }
 
 void TSpectrumView::resizeEvent(QResizeEvent* /*event*/) {
