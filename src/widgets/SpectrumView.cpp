@@ -89,12 +89,26 @@ TSpectrumPoints::TChange TSpectrumView::ApplyChunk(int64_t firstKHz, int stepKHz
         Redraw();
         touched = rect();
     }
-    const TSpectrumPoint& last = Points().At(change.First + change.Count - 1);
-    touched += canvas_.MoveMarkerKHz(Points().At(change.First).KHz, last.KHz);
+    // The frequencies of the points changed: those held when the chunk replaced them.
+    const int64_t from = Points().At(change.First).KHz;
+    const int64_t to = Points().At(change.First + change.Count - 1).KHz;
+    touched += canvas_.MoveMarkerKHz(from, to);
     lastChunk_ = touched;
     if (!touched.isEmpty())
         update(touched);
+    RefreshPointersOver(std::min(from, to), std::max(from, to));
     return change;
+}
+
+// A pointer reads the point nearest to its code within half a code, so the read-outs of a pointer
+// that close to the chunk may have changed.
+void TSpectrumView::RefreshPointersOver(int64_t firstKHz, int64_t lastKHz) {
+    constexpr int64_t kHalfCodeKHz = 50;
+    for (int pointer : {1, 2}) {
+        const int64_t kHz = int64_t{PointerCode(pointer)} * 100;
+        if (PointerShown(pointer) && kHz >= firstKHz - kHalfCodeKHz && kHz <= lastKHz + kHalfCodeKHz)
+            SetPointer(pointer, PointerCode(pointer));
+    }
 }
 
 void TSpectrumView::ClearPoints() {

@@ -123,6 +123,7 @@ private:
     enum class TDragMode { None, Pointer1, Pointer2, Range };
 
     void BindActions();
+    void RefreshPointersOver(int64_t firstKHz, int64_t lastKHz);
     void SetView(int minMHz, int maxMHz);
     void ViewChanged();
     void SetZoom(int zoom);

@@ -198,6 +198,17 @@ TEST_F(SpectrumPointsViewTest, ReadoutsTakeThePointNearestToTheCode) {
     EXPECT_EQ(spy.at(0).at(3).toString(), "1834:2210:917");
     EXPECT_EQ(spy.at(1).at(3).toString(), "1000:1001:1002");
     EXPECT_EQ(spy.at(2).at(3).toString(), " - : - : - ");
+
+    // A shown pointer reads the new values when a chunk replaces its point; others stay quiet.
+    view_->ShowPointer(1, true);
+    view_->SetPointer(1, 9001);
+    spy.clear();
+    const std::vector<uint16_t> values = {2000, 2001, 2002};
+    view_->ApplyChunk(900200, 25, 1, values);
+    EXPECT_TRUE(spy.isEmpty()) << "900.2 MHz is not near the pointer at 900.1 MHz";
+    view_->ApplyChunk(900080, 25, 1, values);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(3).toString(), "2000:2001:2002");
 }
 
 TEST_F(SpectrumPointsViewTest, ManagerLimitsKeepTheViewEditsAStepApart) {
