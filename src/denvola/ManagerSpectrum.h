@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "common/StationSettings.h"
 #include "widgets/SpectrumPoints.h"
@@ -42,6 +43,9 @@ public:
     int MaxViewMHz() const;
     QSpinBox* MinView() const;
     QSpinBox* MaxView() const;
+
+    /// The folder the display's "save as picture" opens in: the manager's working folder.
+    void SetWorkDir(const std::string& folder) { display_.WorkDir = folder; }
 
     const widgets::TSpectrumPoints& Points() const;
     widgets::TSpectrumView& View() const { return *view_; }

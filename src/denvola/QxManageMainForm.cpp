@@ -197,6 +197,7 @@ void TQxManageMainForm::FirstShow() {
         graph_->setVisible(cfg_.GraphWindow.Visible);
     }
     chart_->SetViewRange(cfg_.MinViewFreq, cfg_.MaxViewFreq);
+    chart_->SetWorkDir(cfg_.WorkDir);
     ApplyLanguage(cfg_.Language);
 }
 
@@ -379,6 +380,7 @@ void TQxManageMainForm::SaveExecute() {
         return;
     }
     cfg_.WorkDir = std::filesystem::path(*file).parent_path().string();
+    chart_->SetWorkDir(cfg_.WorkDir);
 }
 
 std::optional<double> TQxManageMainForm::GraphMoisture() const {
