@@ -1,6 +1,6 @@
-// The manager's live spectrum: one 41-point chunk of a 3 x 8000-point sweep applied to the chart and
-// repainted at 1600x900, against a stock Qt Charts chart whose three series are replaced whole on
-// every chunk.
+// The manager's live spectrum on the suite's spectrum display: one 41-point chunk of a 3 x 8000-point
+// sweep applied to the display's point model and repainted at 1600x900, against a stock Qt Charts
+// chart whose three series are replaced whole on every chunk.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,7 +14,8 @@
 #include <cmath>
 #include <vector>
 
-#include "denvola/SpectrumChart2.h"
+#include "platform/ScriptedDialogs.h"
+#include "widgets/SpectrumView.h"
 
 namespace {
 
@@ -47,23 +48,35 @@ std::vector<uint16_t> ChunkValues(int first, int sweep) {
     return values;
 }
 
-void BM_ChunkIntoChart(benchmark::State& state) {
-    denvola::TSpectrumChart2 chart;
-    chart.resize(kScreen);
-    chart.SetViewRange(400, 1200);
+void BM_ChunkIntoSharedDisplay(benchmark::State& state) {
+    common::TNdxCfg cfg;
+    cfg.ViewMin = 4000;  // 400 .. 1200 MHz, as the naive chart below
+    cfg.ViewMax = 12000;
+    cfg.ConnectPoints = true;  // curves, as the manager draws them
+    platform::ScriptedDialogs dialogs;
+    widgets::TSpectrumView view(cfg, dialogs);
+    view.resize(kScreen);
+    view.Redraw();
     for (int first = 0; first < kPoints; first += kChunk) {
         const std::vector<uint16_t> values = ChunkValues(first, 0);
-        chart.ApplyChunk(kBottomKHz, first, kStepKHz, static_cast<int>(values.size() / 3), values);
+        view.ApplyChunk(kBottomKHz + int64_t{first} * kStepKHz, kStepKHz, static_cast<int>(values.size() / 3),
+                        values);
     }
     QImage screen(kScreen, QImage::Format_RGB32);
+    {
+        QPainter painter(&screen);  // the first paint: the whole box
+        view.render(&painter);
+    }
+    const int redraws = view.FullRedrawCount();
     int first = 0, sweep = 1;
     for (auto _ : state) {
         const std::vector<uint16_t> values = ChunkValues(first, sweep);
-        chart.ApplyChunk(kBottomKHz, first, kStepKHz, static_cast<int>(values.size() / 3), values);
-        // What the window system asks of the chart after the chunk: paint its dirty part.
+        view.ApplyChunk(kBottomKHz + int64_t{first} * kStepKHz, kStepKHz, static_cast<int>(values.size() / 3),
+                        values);
+        // What the window system asks of the display after the chunk: paint what it marked dirty.
         QPainter painter(&screen);
-        const QRect dirty = chart.LastDirtyRect();
-        chart.render(&painter, dirty.topLeft(), QRegion(dirty));
+        const QRegion& dirty = view.LastChunkRegion();
+        view.render(&painter, dirty.boundingRect().topLeft(), dirty);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
         first += kChunk;
@@ -72,9 +85,14 @@ void BM_ChunkIntoChart(benchmark::State& state) {
             ++sweep;
         }
     }
-    state.SetLabel("ours: 41-point chunk of 3 x 8000, strip repainted, 1600x900");
+    if (view.FullRedrawCount() != redraws)
+        state.SkipWithError("a chunk made a full redraw");
+    state.SetLabel("shared display: 41-point chunk of 3 x 8000 in place, strip repainted, 1600x900");
 }
-BENCHMARK(BM_ChunkIntoChart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChunkIntoSharedDisplay)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// The naive chart: three Qt Charts line series holding the whole sweep, each replaced whole when
 /// a chunk arrives, and the whole view painted.

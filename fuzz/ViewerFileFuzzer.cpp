@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lirast::FirstGenerationFields(file, 0);
     lirast::ScanGridOf(file);
     lirast::DisplayImage(file.Spectrum);
+    widgets::TSpectrumPoints points;
+    points.Assign(lirast::DisplayPoints(file.Spectrum));
+    if (!file.Spectrum.empty())
+        points.Near(points.At(0).KHz, 50);
     if (!file.Spectrum.empty())
         lirast::PointerValuesText(file.Spectrum, file.Spectrum[0].MHz);
     lirast::FindResonance(lirast::SearchCurveOf(file.Spectrum), {5, 3, 10, 1500});

@@ -91,7 +91,8 @@ TAutoRecordForm::TAutoRecordForm(platform::Dialogs& dialogs, QWidget* owner)
     directoryLabel_->setMinimumWidth(320);
     nameEdit_ = new QLineEdit(file);
     nameEdit_->setObjectName("NameEdit");
-    browseButton_ = new QPushButton("Обзор...", file);
+    browseButton_ = new QPushButton(file);
+    texts_.Add(browseButton_, common::SuiteText::Browse);
     browseButton_->setObjectName("BrowsBtn");
     browseButton_->setAutoDefault(false);
     auto* nameRow = new QHBoxLayout;

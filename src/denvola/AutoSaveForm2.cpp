@@ -55,7 +55,8 @@ TAutoSaveForm2::TAutoSaveForm2(platform::Dialogs& dialogs, QWidget* owner)
     nameEdit_->setObjectName("NameEdit");
     nameEdit_->setReadOnly(true);
     nameEdit_->setStyleSheet(kReadOnlyStyle);
-    browseButton_ = new QPushButton("Обзор...", file);
+    browseButton_ = new QPushButton(file);
+    texts_.Add(browseButton_, common::SuiteText::Browse);
     browseButton_->setObjectName("BrowsBtn");
     browseButton_->setAutoDefault(false);
     auto* nameRow = new QHBoxLayout;

@@ -58,12 +58,13 @@ std::string ConfigFileText2(const TConfigContent& content) {
     RegisterKeys(text, image, reg::TableChecksum(1), tables);
     Section(text, "Image");
     if (content.Spectrum != nullptr) {
-        const TChunkSpectrum& spectrum = *content.Spectrum;
+        const widgets::TSpectrumPoints& spectrum = *content.Spectrum;
         for (int i = 0; i < spectrum.Size(); ++i) {
-            const TChunkSpectrum::TValues& v = spectrum.Values(i);
+            const widgets::TSpectrumPoint& point = spectrum.At(i);
             char value[32];
-            std::snprintf(value, sizeof value, "%d,%d,%d ", v[0], v[1], v[2]);
-            Key(text, std::to_string(spectrum.KHz(i)), value);
+            std::snprintf(value, sizeof value, "%d,%d,%d ", point.Falling, point.Reflected,
+                          point.Attenuation);
+            Key(text, std::to_string(point.KHz), value);
         }
     }
     text.append(content.Collection);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "denvola/ChunkSpectrum.h"
 #include "widgets/GraphPoint.h"
+#include "widgets/SpectrumPoints.h"
 
 /// The manager's configuration file (version 2): an ini-style text of the meter's registers, its
 /// per-table values, the live spectrum, the calibration collection and the moisture graph. The
@@ -15,8 +15,8 @@ namespace zid::denvola {
 /// What goes into one configuration file.
 struct TConfigContent {
     std::string AppVersion;
-    std::span<const uint16_t> Registers;  ///< the register image, 961 registers
-    const TChunkSpectrum* Spectrum = nullptr;
+    std::span<const uint16_t> Registers;                 ///< the register image, 961 registers
+    const widgets::TSpectrumPoints* Spectrum = nullptr;  ///< the live sweep, in kHz
     std::string Collection;  ///< the collection text of the tables read so far, lines ending CR LF
     std::vector<widgets::TGraphPoint> Graph;
     int Precision = 0;  ///< 1: moisture in 0.001 %, so the graph keeps three decimals

@@ -24,6 +24,8 @@ constexpr int kCurrentOut = 13;
 constexpr int kConnection = 14;
 constexpr int kAlgorithm = 15;
 constexpr int kLoadConfiguration = 17;
+constexpr int kFastSpectrum = 23;  // "Быстрый спектр" in Russian, as the station's button
+constexpr int kClear = 25;         // "Очистить" in Russian
 constexpr int kTools = 140;
 constexpr int kAutoSave = 144;
 constexpr int kSpectrumAutoSave = 146;
@@ -50,7 +52,7 @@ TManagerActions::TManagerActions(QMainWindow* window, common::TranslatedTexts& t
     AExit = MakeFixed("AExit", "Выход");
     AShowGraph = MakeFixed("AShowGraph", "График влажности...");
     AShowGraph->setCheckable(true);
-    ACloseSpectr = MakeFixed("ACloseSpectr", "Очистить");
+    ACloseSpectr = Make("ACloseSpectr", texts, kClear);
     ASetupComm = Make("ASetupComm", texts, kConnection, kMore);
     ASetCalibFreq = Make("ASetCalibFreq", texts, kCalibrationFrequency, kMore);
     ATables = Make("ATables", texts, kTables, kMore);
@@ -67,7 +69,7 @@ TManagerActions::TManagerActions(QMainWindow* window, common::TranslatedTexts& t
     ARecordSet = Make("ARecordSet", texts, kRecordControl, kMore);
     AAutoSaveSetup = Make("AAutoSaveSetup", texts, kSpectrumAutoSave, kMore);
     ALoadCfg = Make("ALoadCfg", texts, kLoadConfiguration, kMore);
-    FastBtn = MakeFixed("FastBtn", "Быстрый спектр");
+    FastBtn = Make("FastBtn", texts, kFastSpectrum);
     FastBtn->setCheckable(true);
     AutoRecordBtn = Make("AutoRecordBtn", texts, kAutoRecord);
     AutoSaveBtn = Make("AutoSaveBtn", texts, kAutoSave);

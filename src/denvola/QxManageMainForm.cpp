@@ -18,8 +18,8 @@
 #include "denvola/ManagerDialog.h"
 #include "denvola/ManagerLogging.h"
 #include "denvola/ManagerPanel.h"
+#include "denvola/ManagerSpectrum.h"
 #include "denvola/QxStatusBar.h"
-#include "denvola/SpectrumChart2.h"
 #include "link/ModbusSlave.h"
 #include "meter1/ConfigFile.h"
 #include "meter2/RegisterMap.h"
@@ -126,7 +126,7 @@ void TQxManageMainForm::BuildWindow() {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    chart_ = new TSpectrumChart2(central);
+    chart_ = new TManagerSpectrum(context_.Dialogs, central);
     panel_ = new TManagerPanel(texts_, central);
     layout->addWidget(chart_, 1);
     layout->addWidget(panel_, 0);
@@ -197,6 +197,7 @@ void TQxManageMainForm::FirstShow() {
         graph_->setVisible(cfg_.GraphWindow.Visible);
     }
     chart_->SetViewRange(cfg_.MinViewFreq, cfg_.MaxViewFreq);
+    chart_->SetWorkDir(cfg_.WorkDir);
     ApplyLanguage(cfg_.Language);
 }
 
@@ -337,6 +338,7 @@ void TQxManageMainForm::ApplyLanguage(int language) {
     if (graph_ != nullptr)
         graph_->ApplyLanguage(language);
     logging_->ApplyLanguage(language);
+    chart_->ApplyLanguage(language);
     for (TManagerDialog* dialog : dialogs_)
         dialog->ApplyLanguage(language);
     ShowLinkState(linkEntry_ == 0 ? kStop : linkEntry_);
@@ -378,6 +380,7 @@ void TQxManageMainForm::SaveExecute() {
         return;
     }
     cfg_.WorkDir = std::filesystem::path(*file).parent_path().string();
+    chart_->SetWorkDir(cfg_.WorkDir);
 }
 
 std::optional<double> TQxManageMainForm::GraphMoisture() const {
@@ -399,7 +402,7 @@ void TQxManageMainForm::SaveConfiguration(const std::string& fileName) {
     TConfigContent content;
     content.AppVersion = kCaption;
     content.Registers = Image();
-    content.Spectrum = &chart_->Spectrum();
+    content.Spectrum = &chart_->Points();
     content.Collection = CollectionText();
     if (graph_ != nullptr)
         content.Graph = graph_->Points();

@@ -33,7 +33,7 @@ class TManagerDialog;
 class TManagerLogging;
 class TManagerPanel;
 class TQxStatusBar;
-class TSpectrumChart2;
+class TManagerSpectrum;
 
 /// The manager's main window and the owner of everything that talks to the meter: the protocol
 /// object with its register image, the slave port that serves the same image to a second master,
@@ -90,7 +90,7 @@ public:
     TManagerActions& Actions() { return *actions_; }
     TManagerPanel& Panel() { return *panel_; }
     TQxStatusBar& Status() { return *status_; }
-    TSpectrumChart2& Chart() { return *chart_; }
+    TManagerSpectrum& Chart() { return *chart_; }
     TManagerLogging& Logging() { return *logging_; }
     /// The moisture the graph samples: nothing while the port is closed and the queue stopped.
     std::optional<double> GraphMoisture() const;
@@ -142,7 +142,7 @@ private:
     TManagerActions* actions_ = nullptr;
     TManagerPanel* panel_ = nullptr;
     TQxStatusBar* status_ = nullptr;
-    TSpectrumChart2* chart_ = nullptr;
+    TManagerSpectrum* chart_ = nullptr;
     widgets::TGraphForm* graph_ = nullptr;
     std::vector<TManagerDialog*> dialogs_;  ///< in their order of creation
     int linkEntry_ = 0;                     ///< the message of the link state panel

@@ -7,9 +7,9 @@
 #include "denvola/ManagerActions.h"
 #include "denvola/ManagerDialog.h"
 #include "denvola/ManagerPanel.h"
+#include "denvola/ManagerSpectrum.h"
 #include "denvola/QxManageMainForm.h"
 #include "denvola/QxStatusBar.h"
-#include "denvola/SpectrumChart2.h"
 #include "meter2/ModeFlags.h"
 #include "meter2/RegisterMap.h"
 #include "meter2/ValueText.h"
@@ -184,7 +184,7 @@ void TQxManageMainForm::SetupBlock() {
 
 void TQxManageMainForm::SpectrumChunk(uint16_t firstIndex, uint16_t step, uint8_t count) {
     const int points = std::min<int>(count, meter2::kMaxChunkPoints);
-    std::vector<uint16_t> values(static_cast<size_t>(points) * TChunkSpectrum::kChannels);
+    std::vector<uint16_t> values(static_cast<size_t>(points) * widgets::TSpectrumPoints::kChannels);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = comm_->ReplyRegister(static_cast<uint16_t>(i));
     chart_->ApplyChunk(scan_.BottomKHz(), firstIndex, step, points, values);

@@ -95,6 +95,7 @@ void TSpectrViewForm::ClearShown() {
     image_.clear();
     scanGrid_.clear();
     view_->SetSpectrum({});
+    view_->SetPoints({});
     view_->SetMeterRegisters({});
     view_->SetExtraSeries({});
     graph_->ShowPoints({});
@@ -131,7 +132,10 @@ void TSpectrViewForm::LoadFile(const QString& path) {
     SetCaption(caption);
     if (file_.Version != TViewerFile::Format::Invalid)
         ShowFileValues();
-    image_ = DisplayImage(file_.Spectrum);
+    // A version 2 sweep runs in kHz steps: drawn point by point, not in 0.1 MHz slots.
+    const bool points = file_.Version == TViewerFile::Format::Version2;
+    image_ = points ? std::vector<uint16_t>() : DisplayImage(file_.Spectrum);
+    view_->SetPoints(points ? DisplayPoints(file_.Spectrum) : std::vector<widgets::TSpectrumPoint>());
     const TScanGrid grid = ScanGridOf(file_);
     scanGrid_.assign(27, 0);
     scanGrid_[24] = static_cast<uint16_t>(grid.StartCode);

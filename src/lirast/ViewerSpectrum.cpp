@@ -39,6 +39,15 @@ std::vector<uint16_t> DisplayImage(const std::vector<TViewerPoint>& spectrum) {
     return image;
 }
 
+std::vector<widgets::TSpectrumPoint> DisplayPoints(const std::vector<TViewerPoint>& spectrum) {
+    std::vector<widgets::TSpectrumPoint> points;
+    points.reserve(spectrum.size());
+    for (const TViewerPoint& point : spectrum)
+        points.push_back({std::llround(point.MHz * 1000), Shown(point.Falling), Shown(point.Reflected),
+                          Shown(point.Attenuation)});
+    return points;
+}
+
 TSearchCurve SearchCurveOf(const std::vector<TViewerPoint>& spectrum) {
     TSearchCurve curve;
     for (const TViewerPoint& point : spectrum)

@@ -5,6 +5,7 @@
 
 #include "lirast/ResonanceSearch.h"
 #include "lirast/ViewerFile.h"
+#include "widgets/SpectrumPoints.h"
 
 namespace zid::lirast {
 
@@ -12,6 +13,9 @@ namespace zid::lirast {
 /// values each (code, falling, reflected, attenuation). Points outside 0..1199.9 MHz are not shown;
 /// values are held within 0..65534, since 65535 marks an empty slot.
 std::vector<uint16_t> DisplayImage(const std::vector<TViewerPoint>& spectrum);
+/// The points of a version 2 file for the display's point model: each at its own kHz frequency,
+/// so a sweep finer than 0.1 MHz keeps every point apart; values held within 0..65534 as above.
+std::vector<widgets::TSpectrumPoint> DisplayPoints(const std::vector<TViewerPoint>& spectrum);
 
 /// The attenuation curve in point order for the resonance search, with the first point's frequency
 /// and the step to the second.

@@ -19,6 +19,16 @@ int ClampMaxViewMHz(int mhz) {
     return std::clamp(mhz, kMaxViewLowestMHz, kMaxViewHighestMHz);
 }
 
+int TViewLimits::ClampMin(int mhz, int maxMHz) const {
+    mhz = std::clamp(mhz, MinLowest, MinHighest);
+    return KeepApart ? std::max(MinLowest, std::min(mhz, maxMHz - kViewStepMHz)) : mhz;
+}
+
+int TViewLimits::ClampMax(int mhz, int minMHz) const {
+    mhz = std::clamp(mhz, MaxLowest, MaxHighest);
+    return KeepApart ? std::min(MaxHighest, std::max(mhz, minMHz + kViewStepMHz)) : mhz;
+}
+
 TRangeSelection TRangeSelection::FromDrag(int downCode, int upCode) {
     int start = downCode;
     int end = std::max(upCode, 0);

@@ -15,6 +15,26 @@ inline constexpr int kNarrowestSelection = 512;
 int ClampMinViewMHz(int mhz);
 int ClampMaxViewMHz(int mhz);
 
+/// The limits a display's view bounds keep, in MHz: the station's spin edits by default.
+struct TViewLimits {
+    int MinLowest = kMinViewLowestMHz;
+    int MinHighest = kMinViewHighestMHz;
+    int MaxLowest = kMaxViewLowestMHz;
+    int MaxHighest = kMaxViewHighestMHz;
+    /// Each bound stays at least one step (kViewStepMHz) from the other, so the bounds are never
+    /// reversed or equal; otherwise the display mends such bounds itself.
+    bool KeepApart = false;
+
+    /// The lower bound within its limits and, when kept apart, a step below `maxMHz`.
+    int ClampMin(int mhz, int maxMHz) const;
+    /// The upper bound within its limits and, when kept apart, a step above `minMHz`.
+    int ClampMax(int mhz, int minMHz) const;
+    bool operator==(const TViewLimits&) const = default;
+};
+
+/// The manager's view spin edits: 0..400 and 200..1400 MHz, a step apart.
+inline constexpr TViewLimits kManagerViewLimits{0, 400, 200, 1400, true};
+
 /// A horizontal range dragged with the mouse, in frequency codes, and the view it becomes.
 struct TRangeSelection {
     int StartCode = 0;

@@ -27,9 +27,10 @@ QRect Span(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 void TSpectrumCanvas::Redraw(int width, int height) {
-    markerX_.reset();
+    marker_.reset();
     pointerX_ = {};
     previous_.reset();
+    base_ = QImage();
     scale_ = TSpectrumScale(width, height, cfg_.ViewMin, cfg_.ViewMax, cfg_.Zoom);
     if (width <= 0 || height <= 0) {
         image_ = QImage();
@@ -38,17 +39,37 @@ void TSpectrumCanvas::Redraw(int width, int height) {
     if (image_.size() != QSize(width, height))
         image_ = QImage(width, height, QImage::Format_RGB32);
 
-    image_.fill(platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
-    QPainter painter(&image_);
-    DrawBackground(painter);
-    DrawGrid(painter);
-    const int last = std::min(scale_.Range().Max, kSpectrumSlots - 1);
-    for (int code = std::max(scale_.Range().Min, 0); code <= last; ++code) {
-        const auto slot = SlotAt(spectrum_, code);
-        if (slot && slot->IsDrawable())
-            DrawPointWith(painter, code);
+    QPainter painter;
+    DrawFrame(image_, painter);
+    if (spectrum_.empty()) {
+        DrawPoints(painter, 0, points_.Size() - 1);
+    } else {
+        const int last = std::min(scale_.Range().Max, kSpectrumSlots - 1);
+        for (int code = std::max(scale_.Range().Min, 0); code <= last; ++code) {
+            const auto slot = widgets::SlotAt(spectrum_, code);
+            if (slot && slot->IsDrawable())
+                DrawPointWith(painter, code);
+        }
     }
     DrawExtraSeries(painter);
+}
+
+/// Background, border and grid with labels; leaves `painter` active on `image`.
+void TSpectrumCanvas::DrawFrame(QImage& image, QPainter& painter) {
+    image.fill(platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
+    painter.begin(&image);
+    DrawBackground(painter);
+    DrawGrid(painter);
+}
+
+std::optional<TSpectrumSlot> TSpectrumCanvas::SlotAt(int code) const {
+    if (!spectrum_.empty())
+        return widgets::SlotAt(spectrum_, code);
+    constexpr int64_t kKHzPerCode = 100;
+    const auto point = points_.Near(int64_t{code} * kKHzPerCode, kKHzPerCode / 2);
+    if (!point)
+        return std::nullopt;
+    return TSpectrumSlot{static_cast<uint16_t>(code), point->Falling, point->Reflected, point->Attenuation};
 }
 
 void TSpectrumCanvas::DrawExtraSeries(QPainter& painter) {
@@ -74,6 +95,7 @@ void TSpectrumCanvas::DrawBackground(QPainter& painter) {
     painter.drawRect(0, 0, image_.width() - 1, image_.height() - 1);
 }
 
+// Drawn on the picture by a full redraw and on the base image of strips, both of the picture's size.
 void TSpectrumCanvas::DrawGrid(QPainter& painter) {
     const int width = image_.width();
     const int half = image_.height() / 2;
@@ -111,15 +133,19 @@ QRect TSpectrumCanvas::DrawPoint(int code) {
 }
 
 QRect TSpectrumCanvas::DrawPointWith(QPainter& painter, int code) {
-    const auto slot = SlotAt(spectrum_, code);
+    const auto slot = widgets::SlotAt(spectrum_, code);
     if (!slot)
         return {};
-    const TPlottedPoint point{
-        scale_.X(code), {scale_.Y(slot->Falling), scale_.Y(slot->Reflected), scale_.Y(slot->Attenuation)}};
+    return DrawPlotted(
+        painter,
+        {scale_.X(code), {scale_.Y(slot->Falling), scale_.Y(slot->Reflected), scale_.Y(slot->Attenuation)}});
+}
+
+QRect TSpectrumCanvas::DrawPlotted(QPainter& painter, const TPlottedPoint& point) {
     QRect touched;
     if (cfg_.ConnectPoints && previous_) {
         if (!painter.isActive())
-            painter.begin(&image_);
+            painter.begin(target_);
         touched = DrawJoined(painter, point);
     } else {
         touched = DrawDots(point);
@@ -136,9 +162,9 @@ QRect TSpectrumCanvas::DrawDots(const TPlottedPoint& point) {
     const auto colours = CurveColours();
     QRect touched;
     for (size_t i = 0; i < point.Y.size(); ++i) {
-        if (!image_.valid(point.X, point.Y[i]))
+        if (!target_->valid(point.X, point.Y[i]))
             continue;
-        reinterpret_cast<QRgb*>(image_.scanLine(point.Y[i]))[point.X] =
+        reinterpret_cast<QRgb*>(target_->scanLine(point.Y[i]))[point.X] =
             platform::FromWindowsColour(colours[i]).rgb();
         touched |= QRect(point.X, point.Y[i], 1, 1);
     }
@@ -167,11 +193,11 @@ QRect TSpectrumCanvas::DrawJoined(QPainter& painter, const TPlottedPoint& point)
 // are clipped by QPainter, so they still go through it.
 bool TSpectrumCanvas::DrawKnownLine(QPoint from, QPoint to, QRgb colour) {
     const QPoint step = to - from;
-    if (std::abs(step.x()) > 1 || !image_.rect().contains(from) || !image_.rect().contains(to))
+    if (std::abs(step.x()) > 1 || !target_->rect().contains(from) || !target_->rect().contains(to))
         return false;
     for (const QPoint& offset : SteepLinePixels(step.x(), step.y())) {
         const QPoint pixel = from + offset;
-        reinterpret_cast<QRgb*>(image_.scanLine(pixel.y()))[pixel.x()] = colour;
+        reinterpret_cast<QRgb*>(target_->scanLine(pixel.y()))[pixel.x()] = colour;
     }
     return true;
 }
@@ -198,33 +224,48 @@ const std::vector<QPoint>& TSpectrumCanvas::SteepLinePixels(int dx, int dy) {
 }
 
 QRect TSpectrumCanvas::MoveMarker(int code) {
-    QRect touched;
-    const bool inView = scale_.InView(code);
-    const int x = inView ? scale_.X(code) : 0;
-    if (markerX_ && inView && *markerX_ == x)
-        return touched;
-    if (markerX_)
-        touched |= XorMarker(*markerX_);
-    markerX_.reset();
-    if (inView) {
-        touched |= XorMarker(x);
-        markerX_ = x;
-    }
+    if (!scale_.InView(code))
+        return PlaceMarker(std::nullopt).boundingRect();
+    const int x = scale_.X(code);
+    return PlaceMarker(TMarkerSpan{x, x}).boundingRect();
+}
+
+QRegion TSpectrumCanvas::PlaceMarker(std::optional<TMarkerSpan> span) {
+    if (marker_ == span)
+        return {};
+    QRegion touched;
+    if (marker_)
+        touched += XorMarker(*marker_, image_.rect());
+    marker_ = span;
+    if (marker_)
+        touched += XorMarker(*marker_, image_.rect());
     return touched;
 }
 
-QRect TSpectrumCanvas::XorMarker(int x) {
+QRect TSpectrumCanvas::XorMarker(TMarkerSpan span, QRect clip) {
     if (image_.isNull())
         return {};
     const int top = image_.height() - kMarkerTopFromBottom;
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    // One row at a time, each pixel once, so a second pass restores every pixel exactly.
-    for (int row = 0; row <= kMarkerHalfWidth; ++row)
-        painter.fillRect(QRect(x - row, top + row, 2 * row + 1, 1),
-                         platform::FromWindowsColour(kMarkerColour));
-    return QRect(x - kMarkerHalfWidth, top, 2 * kMarkerHalfWidth + 1, kMarkerHalfWidth + 1)
-        .intersected(image_.rect());
+    const QColor colour = platform::FromWindowsColour(kMarkerColour);
+    // One row at a time, each pixel once, so a second pass restores every pixel exactly; where the
+    // triangles under the two ends meet, their rows are one run.
+    const auto fill = [&](int left, int right, int y) {
+        painter.fillRect(QRect(left, y, right - left + 1, 1).intersected(clip), colour);
+    };
+    for (int row = 0; row <= kMarkerHalfWidth; ++row) {
+        if (span.Right - span.Left <= 2 * row + 1) {
+            fill(span.Left - row, span.Right + row, top + row);
+        } else {
+            fill(span.Left - row, span.Left + row, top + row);
+            fill(span.Right - row, span.Right + row, top + row);
+        }
+    }
+    return QRect(span.Left - kMarkerHalfWidth, top, span.Right - span.Left + 2 * kMarkerHalfWidth + 1,
+                 kMarkerHalfWidth + 1)
+        .intersected(image_.rect())
+        .intersected(clip);
 }
 
 QRect TSpectrumCanvas::PlacePointerLine(int pointer, std::optional<int> code) {

@@ -17,7 +17,6 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/WindowsColour.h"
-#include "widgets/RangeSelection.h"
 #include "widgets/SpectrumActions.h"
 #include "widgets/SpectrumReadouts.h"
 
@@ -78,6 +77,45 @@ void TSpectrumView::SetSpectrum(std::span<const uint16_t> image) {
     canvas_.SetSpectrum(image);
 }
 
+TSpectrumPoints::TChange TSpectrumView::ApplyChunk(int64_t firstKHz, int stepKHz, int count,
+                                                   std::span<const uint16_t> values) {
+    const TSpectrumPoints::TChange change = canvas_.Points().ApplyChunk(firstKHz, stepKHz, count, values);
+    if (change.Count == 0)
+        return change;
+    QRegion touched;
+    if (Points().Ascending()) {
+        touched = canvas_.RedrawPoints(change.First, change.First + change.Count - 1);
+    } else {
+        Redraw();
+        touched = rect();
+    }
+    // The frequencies of the points changed: those held when the chunk replaced them.
+    const int64_t from = Points().At(change.First).KHz;
+    const int64_t to = Points().At(change.First + change.Count - 1).KHz;
+    touched += canvas_.MoveMarkerKHz(from, to);
+    lastChunk_ = touched;
+    if (!touched.isEmpty())
+        update(touched);
+    RefreshPointersOver(std::min(from, to), std::max(from, to));
+    return change;
+}
+
+// A pointer reads the point nearest to its code within half a code, so the read-outs of a pointer
+// that close to the chunk may have changed.
+void TSpectrumView::RefreshPointersOver(int64_t firstKHz, int64_t lastKHz) {
+    constexpr int64_t kHalfCodeKHz = 50;
+    for (int pointer : {1, 2}) {
+        const int64_t kHz = int64_t{PointerCode(pointer)} * 100;
+        if (PointerShown(pointer) && kHz >= firstKHz - kHalfCodeKHz && kHz <= lastKHz + kHalfCodeKHz)
+            SetPointer(pointer, PointerCode(pointer));
+    }
+}
+
+void TSpectrumView::ClearPoints() {
+    canvas_.Points().Clear();
+    Redraw();
+}
+
 void TSpectrumView::Redraw() {
     canvas_.Redraw(width(), height());
     ++fullRedraws_;
@@ -110,7 +148,7 @@ uint16_t TSpectrumView::PointerCode(int pointer) const {
 void TSpectrumView::SetPointer(int pointer, int code) {
     const auto position = static_cast<uint16_t>(code);
     (pointer == 1 ? cfg_.VisKoord1 : cfg_.VisKoord2) = position;
-    const auto slot = SlotAt(canvas_.Spectrum(), position);
+    const auto slot = canvas_.SlotAt(position);
     emit PointerChanged(pointer, position, Text(FrequencyText(position)), Text(PointerValuesText(slot)));
     if (cfg_.Visir1 && cfg_.Visir2)
         emit PointerPairChanged(Text(PointerPairText(cfg_.VisKoord1, cfg_.VisKoord2, language_)));
@@ -145,12 +183,12 @@ void TSpectrumView::ShowBothPointers() {
 }
 
 void TSpectrumView::SetMinViewMHz(int mhz) {
-    cfg_.ViewMin = ClampMinViewMHz(mhz) * kCodesPerMHz;
+    cfg_.ViewMin = limits_.ClampMin(mhz, cfg_.ViewMax / kCodesPerMHz) * kCodesPerMHz;
     ViewChanged();
 }
 
 void TSpectrumView::SetMaxViewMHz(int mhz) {
-    cfg_.ViewMax = ClampMaxViewMHz(mhz) * kCodesPerMHz;
+    cfg_.ViewMax = limits_.ClampMax(mhz, cfg_.ViewMin / kCodesPerMHz) * kCodesPerMHz;
     ViewChanged();
 }
 
@@ -159,15 +197,17 @@ void TSpectrumView::ApplyViewRange() {
 }
 
 void TSpectrumView::SetView(int minMHz, int maxMHz) {
-    cfg_.ViewMin = ClampMinViewMHz(minMHz) * kCodesPerMHz;
-    cfg_.ViewMax = ClampMaxViewMHz(maxMHz) * kCodesPerMHz;
+    // Bounds that must stay apart keep the upper one; the lower one yields.
+    const int max = limits_.ClampMax(maxMHz, limits_.MinLowest - kViewStepMHz);
+    cfg_.ViewMin = limits_.ClampMin(minMHz, max) * kCodesPerMHz;
+    cfg_.ViewMax = max * kCodesPerMHz;
     ViewChanged();
 }
 
 void TSpectrumView::ViewChanged() {
     Redraw();
-    emit ViewRangeChanged(ClampMinViewMHz(cfg_.ViewMin / kCodesPerMHz),
-                          ClampMaxViewMHz(cfg_.ViewMax / kCodesPerMHz));
+    emit ViewRangeChanged(std::clamp(cfg_.ViewMin / kCodesPerMHz, limits_.MinLowest, limits_.MinHighest),
+                          std::clamp(cfg_.ViewMax / kCodesPerMHz, limits_.MaxLowest, limits_.MaxHighest));
 }
 
 void TSpectrumView::ShowAllSpectrum() {
@@ -289,7 +329,7 @@ void TSpectrumView::mouseMoveEvent(QMouseEvent* event) {
 
 void TSpectrumView::ShowCursorReadouts(int code) {
     emit CursorFrequencyChanged(Text(CursorFrequencyText(code, language_)));
-    emit CursorValuesChanged(Text(CursorValuesText(SlotAt(canvas_.Spectrum(), code), language_)));
+    emit CursorValuesChanged(Text(CursorValuesText(canvas_.SlotAt(code), language_)));
 }
 
 void TSpectrumView::DragPointer(int pointer, int code, bool keepDistance) {
@@ -328,10 +368,14 @@ void TSpectrumView::mouseReleaseEvent(QMouseEvent* event) {
 void TSpectrumView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = canvas_.Image();
-    if (image.isNull())
-        painter.fillRect(event->rect(), platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
-    else
-        painter.drawImage(event->rect(), image, event->rect());
+    // Rectangle by rectangle: a chunk's strip and the marker it left at the far end of the sweep
+    // would otherwise make one rectangle of the whole box.
+    for (const QRect& area : event->region()) {
+        if (image.isNull())
+            painter.fillRect(area, platform::FromWindowsColour(cfg_.DisplayColors.BackGround));
+        else
+            painter.drawImage(area, image, area);
+    }
 }
 
 void TSpectrumView::resizeEvent(QResizeEvent* /*event*/) {

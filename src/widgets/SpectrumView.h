@@ -1,10 +1,12 @@
 #pragma once
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "common/StationSettings.h"
+#include "widgets/RangeSelection.h"
 #include "widgets/SpectrumCanvas.h"
 
 class QToolButton;
@@ -21,13 +23,29 @@ class TSpectrumActions;
 /// amplitude grid, two draggable pointers and the scan marker. It paints into an image and blits
 /// it, so a live point costs a few pixels, not a redraw. View bounds, pointers, zoom, connect
 /// points and colours live in the settings record handed in; read-outs leave as signals.
+/// The curves come from the station's 12000-slot image, or, for sweeps finer than its 0.1 MHz,
+/// from the display's own point model, which chunks of points update in place strip by strip.
 class TSpectrumView : public QWidget {
     Q_OBJECT
 public:
     TSpectrumView(common::TNdxCfg& cfg, platform::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    /// The spectrum image: 12000 × 4 values (see TSpectrumCanvas::SetSpectrum); not owned.
+    /// The spectrum image: 12000 × 4 values (see TSpectrumCanvas::SetSpectrum); not owned. While it
+    /// is empty, the display shows its points instead.
     void SetSpectrum(std::span<const uint16_t> image);
+    /// A stored spectrum at its own resolution, shown from the next redraw.
+    void SetPoints(std::vector<TSpectrumPoint> points) { canvas_.Points().Assign(std::move(points)); }
+    const TSpectrumPoints& Points() const { return canvas_.Points(); }
+    /// A chunk of a live sweep (see TSpectrumPoints::ApplyChunk): the changed points and the lines
+    /// to their neighbours are redrawn in their strip only, the marker moves under the chunk. Points
+    /// that arrive out of order cost a full redraw. A chunk of no points changes nothing.
+    TSpectrumPoints::TChange ApplyChunk(int64_t firstKHz, int stepKHz, int count,
+                                        std::span<const uint16_t> values);
+    /// No points, no marker: a full redraw.
+    void ClearPoints();
+    /// What the last chunk asked to repaint: its strip and the marker's old and new place.
+    const QRegion& LastChunkRegion() const { return lastChunk_; }
+    std::optional<TMarkerSpan> Marker() const { return canvas_.Marker(); }
     /// Lines over the curves (see TSpectrumCanvas::SetExtraSeries); shown from the next redraw.
     void SetExtraSeries(std::vector<TSpectrumSeries> series) { canvas_.SetExtraSeries(std::move(series)); }
     const std::vector<TSpectrumSeries>& ExtraSeries() const { return canvas_.ExtraSeries(); }
@@ -51,6 +69,9 @@ public:
     /// `AStandVisir`: both pointers off, then on.
     void ShowBothPointers();
 
+    /// The limits the view bounds keep (the station's by default); set before the strip is built.
+    void SetViewLimits(const TViewLimits& limits) { limits_ = limits; }
+    const TViewLimits& Limits() const { return limits_; }
     /// `MinViewChange` / `MaxViewChange`: a bound in MHz, held within the spin edits' limits.
     void SetMinViewMHz(int mhz);
     void SetMaxViewMHz(int mhz);
@@ -102,6 +123,7 @@ private:
     enum class TDragMode { None, Pointer1, Pointer2, Range };
 
     void BindActions();
+    void RefreshPointersOver(int64_t firstKHz, int64_t lastKHz);
     void SetView(int minMHz, int maxMHz);
     void ViewChanged();
     void SetZoom(int zoom);
@@ -120,6 +142,8 @@ private:
     std::span<const uint16_t> registers_;
     TSpectrumActions* actions_;
     QToolButton* scaleButton_;
+    TViewLimits limits_;
+    QRegion lastChunk_;
     int language_ = 0;
     int fullRedraws_ = 0;
     TDragMode drag_ = TDragMode::None;

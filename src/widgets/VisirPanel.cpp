@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/WindowsColour.h"
 #include "widgets/RangeSelection.h"
@@ -40,8 +41,8 @@ QToolButton* NewArrow(QWidget* parent, Qt::ArrowType arrow) {
 TVisirPanel::TVisirPanel(TSpectrumView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
-      minView_(NewViewSpin(kMinViewLowestMHz, kMinViewHighestMHz, "")),
-      maxView_(NewViewSpin(kMaxViewLowestMHz, kMaxViewHighestMHz, "")) {
+      minView_(NewViewSpin(view.Limits().MinLowest, view.Limits().MinHighest, "")),
+      maxView_(NewViewSpin(view.Limits().MaxLowest, view.Limits().MaxHighest, "")) {
     setObjectName("VisirPanel");
     minView_->setObjectName("MinView");
     maxView_->setObjectName("MaxView");
@@ -141,8 +142,16 @@ void TVisirPanel::Step(int pointer, int direction) {
 void TVisirPanel::ShowRange(int minMHz, int maxMHz) {
     const QSignalBlocker blockMin(minView_);
     const QSignalBlocker blockMax(maxView_);
+    const TViewLimits& limits = view_.Limits();
+    minView_->setMaximum(limits.MinHighest);
+    maxView_->setMinimum(limits.MaxLowest);
     minView_->setValue(minMHz);
     maxView_->setValue(maxMHz);
+    if (!limits.KeepApart)
+        return;
+    // Each edit's limit follows the other's value, so its arrows never reach the other bound.
+    minView_->setMaximum(std::min(limits.MinHighest, maxMHz - kViewStepMHz));
+    maxView_->setMinimum(std::max(limits.MaxLowest, minMHz + kViewStepMHz));
 }
 
 void TVisirPanel::ShowPointer(int pointer, int /*code*/, const QString& frequency, const QString& values) {

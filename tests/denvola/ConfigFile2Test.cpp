@@ -13,7 +13,7 @@ namespace {
 
 namespace reg = meter2::reg;
 
-TConfigContent Content(std::vector<uint16_t>& image, const TChunkSpectrum& spectrum) {
+TConfigContent Content(std::vector<uint16_t>& image, const widgets::TSpectrumPoints& spectrum) {
     TConfigContent content;
     content.AppVersion = "Denvola 4.3";
     content.Registers = image;
@@ -29,9 +29,9 @@ TEST(ConfigFile2, HoldsRegistersPerTableValuesSpectrumCollectionAndGraphInOrder)
     image[reg::TableCount] = 2;
     image[reg::KCorrection(2)] = 7;
     image[reg::TableChecksum(1)] = 15100;
-    TChunkSpectrum spectrum;
+    widgets::TSpectrumPoints spectrum;
     const std::vector<uint16_t> values = {1, 2, 3, 4000, 5, 6};
-    spectrum.ApplyChunk(100000, 0, 20, 2, values);
+    spectrum.ApplyChunk(100000, 20, 2, values);
     TConfigContent content = Content(image, spectrum);
     content.Collection = "[QXCOLLECTION]\r\n";
     content.Graph = {{1, 12.345}, {2, 12.5}};
@@ -66,7 +66,7 @@ TEST(ConfigFile2, TableCountBoundsThePerTableSections) {
     for (const Case& c : {Case{0, 0}, Case{56, 56}, Case{57, 56}, Case{65535, 56}}) {
         std::vector<uint16_t> image(reg::kRegisterCount, 0);
         image[reg::TableCount] = c.tableCount;
-        TChunkSpectrum spectrum;
+        widgets::TSpectrumPoints spectrum;
         const platform::IniFile ini =
             platform::IniFile::FromText("x.cfg", ConfigFileText2(Content(image, spectrum)));
         for (const char* section : {"Corrections", "Densities", "MoistureShifts", "Tables"})
@@ -76,7 +76,7 @@ TEST(ConfigFile2, TableCountBoundsThePerTableSections) {
 
 TEST(ConfigFile2, GraphMoistureKeepsHundredthsWithoutThePrecisionFlag) {
     std::vector<uint16_t> image(reg::kRegisterCount, 0);
-    TChunkSpectrum spectrum;
+    widgets::TSpectrumPoints spectrum;
     TConfigContent content = Content(image, spectrum);
     content.Graph = {{3, 12.345}};
     EXPECT_NE(ConfigFileText2(content).find("G0=3000,1235\r\n"), std::string::npos);
@@ -84,7 +84,7 @@ TEST(ConfigFile2, GraphMoistureKeepsHundredthsWithoutThePrecisionFlag) {
 
 TEST(ConfigFile2, AFileThatCannotBeWrittenIsAnError) {
     std::vector<uint16_t> image(reg::kRegisterCount, 0);
-    TChunkSpectrum spectrum;
+    widgets::TSpectrumPoints spectrum;
     EXPECT_THROW(WriteConfigFile2("/nonexistent-folder/x.cfg", Content(image, spectrum)),
                  platform::FileError);
 }

@@ -15,7 +15,7 @@
 #include "denvola/AutoSaveForm2.h"
 #include "denvola/ManagerFixture.h"
 #include "denvola/ManagerLogging.h"
-#include "denvola/SpectrumChart2.h"
+#include "denvola/ManagerSpectrum.h"
 #include "meter1/ConfigFile.h"
 #include "meter2/ValueText.h"
 #include "platform/IniFile.h"
@@ -128,7 +128,7 @@ TEST_F(LoggingTest, SaveWritesTheRegistersSpectrumAndGraphWhereTheUserChose) {
     meter.SetRegister(reg::ScanStepCount, 40);
     Start();
     Run(8000);
-    ASSERT_GT(Main().Chart().Spectrum().Size(), 0);
+    ASSERT_GT(Main().Chart().Points().Size(), 0);
     const std::string folder = WorkDir() + "/saved";
     std::filesystem::create_directory(folder);
     dialogs.QueueFile(folder + "/one.cfg");
@@ -139,7 +139,7 @@ TEST_F(LoggingTest, SaveWritesTheRegistersSpectrumAndGraphWhereTheUserChose) {
     EXPECT_EQ(ini.ReadInteger("Configuration", "Version", 0), 2);
     EXPECT_EQ(ini.ReadInteger("Registers", "3", 0), meter.Register(reg::FirmwareVersion));
     EXPECT_EQ(ini.ReadInteger("Registers", "262", 0), 40);
-    EXPECT_EQ(ini.ReadSection("Image").size(), static_cast<size_t>(Main().Chart().Spectrum().Size()));
+    EXPECT_EQ(ini.ReadSection("Image").size(), static_cast<size_t>(Main().Chart().Points().Size()));
     EXPECT_EQ(ini.ReadSection("Tables").size(), meter.Register(reg::TableCount));
     EXPECT_EQ(ini.ReadSection("Graph").size(), windows->Graph().Points().size());
     EXPECT_EQ(Main().Config().WorkDir, folder);

@@ -4,17 +4,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <array>
 
 #include "common/MessageTables.h"
+#include "denvola/AutoRecordForm.h"
+#include "denvola/AutoSaveForm2.h"
 #include "denvola/ManagerFixture.h"
-#include "denvola/SpectrumChart2.h"
+#include "denvola/ManagerLogging.h"
+#include "denvola/ManagerSpectrum.h"
 #include "link/ModbusFrame.h"
 #include "link/ModbusSlave.h"
 #include "meter2/ValueText.h"
 #include "platform/IniFile.h"
 #include "widgets/GraphForm.h"
+#include "widgets/SpectrumView.h"
 
 namespace zid::denvola {
 namespace {
@@ -26,7 +31,7 @@ class MainFormTest : public ManagerFixture {
 protected:
     QString Label(const char* name) { return Main().findChild<QLabel*>(name)->text(); }
     QString Field(const char* name) { return Main().findChild<QLineEdit*>(name)->text(); }
-    const TChunkSpectrum& Spectrum() { return Main().Chart().Spectrum(); }
+    const widgets::TSpectrumPoints& Spectrum() { return Main().Chart().Points(); }
     /// A short sweep, so that a test sees whole sweeps in a few chunks.
     void ShortSweep(uint16_t steps) { meter.SetRegister(reg::ScanStepCount, steps); }
 };
@@ -58,23 +63,38 @@ TEST_F(MainFormTest, StartShowsTheLinkTheDeviceAndTheMetersMeasurement) {
 }
 
 TEST_F(MainFormTest, ChunksFillTheChartAndTheNextSweepReplacesInPlace) {
-    ShortSweep(100);  // 101 points: three chunks
+    ShortSweep(100);  // 101 points: three chunks, 800.0 .. 810.0 MHz
     Start();
+    Main().Chart().SetViewRange(400, 900);
     ASSERT_TRUE(RunUntil([&] { return Spectrum().Size() == 101; }, 20000));
-    EXPECT_EQ(Spectrum().KHz(0), meter.Scan().BottomKHz());
-    const int redraws = Main().Chart().FullRedrawCount();
-    std::vector<TChunkSpectrum::TValues> first;
+    EXPECT_EQ(Spectrum().At(0).KHz, meter.Scan().BottomKHz());
+    EXPECT_EQ(Spectrum().At(100).KHz, meter.Scan().BottomKHz() + 100 * int64_t{meter.Scan().stepKHz});
+    const widgets::TSpectrumView& view = Main().Chart().View();
+    const int redraws = view.FullRedrawCount();
+    std::vector<widgets::TSpectrumPoint> first;
     for (int i = 0; i < Spectrum().Size(); ++i)
-        first.push_back(Spectrum().Values(i));
+        first.push_back(Spectrum().At(i));
     meter.SetMoisture(25);  // another resonance: other values at the same frequencies
     Run(10000);
     EXPECT_EQ(Spectrum().Size(), 101);
-    EXPECT_EQ(Main().Chart().FullRedrawCount(), redraws) << "a chunk repaints its strip only";
+    EXPECT_EQ(view.FullRedrawCount(), redraws) << "a chunk repaints its strip only";
     int changed = 0;
-    for (int i = 0; i < Spectrum().Size(); ++i)
-        changed += Spectrum().Values(i) != first[static_cast<size_t>(i)];
+    for (int i = 0; i < Spectrum().Size(); ++i) {
+        changed += Spectrum().At(i) != first[static_cast<size_t>(i)];
+        EXPECT_EQ(Spectrum().At(i).KHz, first[static_cast<size_t>(i)].KHz) << i;
+    }
     EXPECT_GT(changed, 50);
-    EXPECT_TRUE(Spectrum().HasMarker());
+    // The curves are on the picture, and the marker lies under the chunk that came last.
+    const QImage& picture = view.Image();
+    int falling = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            falling += picture.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_GT(falling, 20);
+    ASSERT_TRUE(view.Marker());
+    const widgets::TSpectrumPoints::TChange last = Main().Chart().ApplyChunk(0, 0, 1, 0, {});
+    EXPECT_EQ(last.Count, 0) << "a chunk of no points adds nothing";
+    EXPECT_EQ(Spectrum().Size(), 101);
 }
 
 TEST_F(MainFormTest, AChangedScanRangeClearsTheChart) {
@@ -83,9 +103,10 @@ TEST_F(MainFormTest, AChangedScanRangeClearsTheChart) {
     ASSERT_TRUE(RunUntil([&] { return Spectrum().Size() == 101; }, 20000));
     meter.SetRegister(reg::ScanStartIndex, static_cast<uint16_t>(meter.Register(reg::ScanStartIndex) + 500));
     const int64_t bottom = meter.Scan().BottomKHz();
-    ASSERT_TRUE(RunUntil([&] { return Spectrum().Size() > 0 && Spectrum().KHz(0) == bottom; }, 5000));
+    // Cleared when the new range was read: its first point is the first the chart holds.
+    ASSERT_TRUE(RunUntil([&] { return Spectrum().Size() > 0 && Spectrum().At(0).KHz == bottom; }, 5000));
     ASSERT_TRUE(RunUntil([&] { return Spectrum().Size() == 101; }, 20000));
-    EXPECT_EQ(Spectrum().KHz(100), bottom + 100 * int64_t{meter.Scan().stepKHz});
+    EXPECT_EQ(Spectrum().At(100).KHz, bottom + 100 * int64_t{meter.Scan().stepKHz});
     EXPECT_EQ(Field("BotFieldExt").toStdString(), meter2::KHzText(bottom));
 }
 
@@ -287,6 +308,26 @@ TEST_F(MainFormTest, ViewRangeEditsKeepAStepApart) {
     EXPECT_EQ(Main().Chart().MinViewMHz(), 290);
     EXPECT_EQ(Main().Config().MinViewFreq, 290);
     EXPECT_EQ(Main().Config().MaxViewFreq, 300);
+}
+
+TEST_F(MainFormTest, ClearFastSpectrumAndBrowseFollowTheLanguageKeepingTheRussian) {
+    Start();
+    const auto browse = [&](QWidget& form) { return form.findChild<QPushButton*>("BrowsBtn")->text(); };
+    struct Case {
+        int language;
+        const char* clear;
+        const char* fast;
+        const char* browse;
+    };
+    for (const Case& c :
+         {Case{0, "Clear", "Fast spectr", "Browse..."}, Case{1, "Очистить", "Быстрый спектр", "Обзор..."},
+          Case{2, "Leeren", "Schnellspektrum", "Durchsuchen..."}}) {
+        Actions().LanguageItems[c.language]->trigger();
+        EXPECT_EQ(Actions().ACloseSpectr->text(), QString::fromUtf8(c.clear));
+        EXPECT_EQ(Actions().FastBtn->text(), QString::fromUtf8(c.fast));
+        EXPECT_EQ(browse(Main().Logging().RecordForm()), QString::fromUtf8(c.browse));
+        EXPECT_EQ(browse(Main().Logging().SaveForm()), QString::fromUtf8(c.browse));
+    }
 }
 
 }  // namespace

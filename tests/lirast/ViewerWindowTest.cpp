@@ -175,6 +175,33 @@ TEST_F(ViewerWindowTest, PointersSnapToTheFileScanGrid) {
     EXPECT_EQ(w.PointerText(1).toStdString().substr(0, expected.size()), expected);
 }
 
+TEST_F(ViewerWindowTest, ASecondGenerationSweepFinerThanASlotKeepsEveryPointApart) {
+    std::string image = "[Image]\n";
+    for (int kHz = 900000; kHz <= 900200; kHz += 25)
+        image += std::to_string(kHz) + "=3000,2000,1000\n";
+    platform::IniFile file = platform::IniFile::FromText(
+        Path("fine.cfg"), "[Configuration]\nVersion=2\n[Registers]\n261=36000\n262=8\n263=25\n" + image);
+    file.UpdateFile();
+    platform::IniFile settings =
+        platform::IniFile::FromText(Path("Lirast.ini"), "[Main]\nMinViewFreq=900\nMaxViewFreq=905\n");
+    settings.UpdateFile();
+    TSpectrViewForm& w = Open(Path("fine.cfg"));
+    ASSERT_EQ(w.View().Points().Size(), 9);
+    const QImage& picture = w.View().Image();
+    ASSERT_GE(picture.width(), 400);
+    std::vector<int> columns;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) == qRgb(255, 255, 0)) {  // the falling wave
+                columns.push_back(x);
+                break;
+            }
+    // 0.1 MHz slots would have put them on three columns.
+    EXPECT_EQ(columns.size(), 9u);
+    EXPECT_EQ(columns.front(), w.View().Scale().X(9000));
+    EXPECT_EQ(columns.back(), w.View().Scale().X(9002));
+}
+
 TEST_F(ViewerWindowTest, SearchToolFindsTheResonanceAndDrawsItsLines) {
     TSpectrViewForm& w = Open(station_);
     TFindResForm& tool = w.FindResForm();
