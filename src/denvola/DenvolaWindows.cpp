@@ -2,9 +2,11 @@
 
 #include <QAction>
 
+#include "denvola/ManagerActions.h"
 #include "denvola/ManagerContext.h"
 #include "denvola/ManagerDialog.h"
 #include "denvola/QxManageMainForm.h"
+#include "denvola/tables/TableForm2.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -15,6 +17,7 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     // The dialogs in their order of creation: link, scan range, averaging, setup, tables,
     // algorithm, calibration frequency, density, analog inputs, current outputs, digital outputs;
     // the logging dialogs belong to the main window; the loader comes after the graph.
+    tables_ = AddDialog(main_->Actions().ATables, new TTableForm2(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

@@ -11,6 +11,7 @@ namespace zid::denvola {
 
 class TManagerDialog;
 class TQxManageMainForm;
+class TTableForm2;
 struct TManagerContext;
 
 /// The manager's windows in their order of creation: the main window first, then its dialogs,
@@ -23,6 +24,7 @@ public:
 
     TQxManageMainForm& Main() { return *main_; }
     widgets::TGraphForm& Graph() { return *graph_; }
+    TTableForm2& Tables() { return *tables_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -36,6 +38,7 @@ private:
 
     std::unique_ptr<TQxManageMainForm> main_;
     std::unique_ptr<widgets::TGraphForm> graph_;
+    TTableForm2* tables_ = nullptr;  ///< a child of the main window
 };
 
 }  // namespace zid::denvola
