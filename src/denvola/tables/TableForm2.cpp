@@ -58,6 +58,7 @@ TTableForm2::TTableForm2(TQxManageMainForm& main) : TManagerDialog(main, "TableF
     Texts().Add([this](const QString&) { list_->ApplyLanguage(Language()); }, MessageTable::T1, kCalibration);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
+    resize(980, 680);
     ConnectButtons();
     ApplyMode();
     list_->SetSource(QString());
@@ -180,7 +181,7 @@ QWidget* TTableForm2::BuildValuesBox() {
         auto* label = new QLabel(box);
         Texts().Add(label, r.caption);
         *r.field = Named(new QLineEdit(box), r.fieldName);
-        (*r.field)->setMaximumWidth(90);
+        (*r.field)->setMinimumWidth(90);
         *r.button = Named(new QPushButton(box), r.buttonName);
         Texts().Add(*r.button, kSave);
         QLineEdit* field = *r.field;
@@ -208,7 +209,7 @@ QGroupBox* TTableForm2::BuildCalcBox() {
     auto* methLabel = new QLabel(box);
     Texts().Add(methLabel, SuiteText::TablesMethod);
     for (QLineEdit* edit : {editT_, editK_, editW_})
-        edit->setMaximumWidth(80);
+        edit->setMinimumWidth(70);
     auto* grid = new QGridLayout(box);
     grid->addWidget(checkT_, 0, 0);
     grid->addWidget(editT_, 0, 1);
