@@ -462,7 +462,7 @@ constexpr Row kT4[] = {
     {"Tables:", "Таблиц:", "Tabellen:", "表数："},
     {"Method", "Метод", "Methode", "方法"},
     {"No table has been read from the meter yet: there is nothing to save.", "Из влагомера ещё не прочитано ни одной таблицы: сохранять нечего.", "Es wurde noch keine Tabelle aus dem Feuchtemesser gelesen: nichts zu speichern.", "尚未从水分仪读取任何表：没有可保存的内容。"},
-    {"No collection file is open: open one first. Nothing was written to the meter.", "Файл коллекции не открыт: сначала откройте его. Во влагомер ничего не записано.", "Keine Sammlungsdatei geöffnet: bitte zuerst eine öffnen. Es wurde nichts in den Feuchtemesser geschrieben.", "未打开校准集文件：请先打开。未向水分仪写入任何内容。"},
+    {"No collection file is open: open one first. Nothing was written to the meter.", "Файл коллекции не открыт: сначала откройте его. Во влагомер ничего не записано.", "Keine Sammlungsdatei offen: zuerst eine öffnen. Nichts wurde in den Feuchtemesser geschrieben.", "未打开校准集文件：请先打开。未向水分仪写入任何内容。"},
     {"The collection file lists no table. Nothing was written to the meter.", "В файле коллекции нет ни одной таблицы. Во влагомер ничего не записано.", "Die Sammlungsdatei enthält keine Tabelle. Es wurde nichts in den Feuchtemesser geschrieben.", "校准集文件中没有表。未向水分仪写入任何内容。"},
     {"The collection is incomplete: %1. Its missing tables are shown empty.", "Коллекция неполна: %1. Недостающие таблицы показаны пустыми.", "Die Sammlung ist unvollständig: %1. Fehlende Tabellen werden leer gezeigt.", "校准集不完整：%1。缺少的表显示为空。"},
     {"The collection is incomplete: %1. Nothing was written to the meter.", "Коллекция неполна: %1. Во влагомер ничего не записано.", "Die Sammlung ist unvollständig: %1. Es wurde nichts in den Feuchtemesser geschrieben.", "校准集不完整：%1。未向水分仪写入任何内容。"},

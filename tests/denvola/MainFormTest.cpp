@@ -244,15 +244,15 @@ TEST_F(MainFormTest, ViewerAndWorkbenchStartBesideTheProgramWithTheirFolders) {
 TEST_F(MainFormTest, SetupWindowsOfALaterVersionAreShownDisabled) {
     Start();
     for (QAction* later :
-         {Actions().ASetupComm, Actions().ASetCalibFreq, Actions().ATables, Actions().ASetAvg,
-          Actions().ADensitySetup, Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin,
-          Actions().ASetupBounds, Actions().ASetAlgoritm, Actions().ASetup, Actions().ALoadCfg}) {
+         {Actions().ASetupComm, Actions().ASetCalibFreq, Actions().ASetAvg, Actions().ADensitySetup,
+          Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin, Actions().ASetupBounds,
+          Actions().ASetAlgoritm, Actions().ASetup, Actions().ALoadCfg}) {
         EXPECT_TRUE(later->isVisible()) << later->objectName().toStdString();
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
     }
-    for (QAction* working :
-         {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer, Actions().AExecBrennic,
-          Actions().ACloseSpectr, Actions().AShowGraph, Actions().ARecordSet, Actions().AAutoSaveSetup})
+    for (QAction* working : {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer,
+                             Actions().AExecBrennic, Actions().ACloseSpectr, Actions().AShowGraph,
+                             Actions().ARecordSet, Actions().AAutoSaveSetup, Actions().ATables})
         EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 

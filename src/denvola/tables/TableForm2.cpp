@@ -55,7 +55,6 @@ TTableForm2::TTableForm2(TQxManageMainForm& main) : TManagerDialog(main, "TableF
     Texts().Add([this](const QString& text) { pages_->setTabText(0, text); }, MessageTable::T1, kCalibration);
     Texts().Add([this](const QString& text) { pages_->setTabText(1, text); }, MessageTable::T4,
                 static_cast<int>(SuiteText::TablesListPage));
-    Texts().Add([this](const QString&) { list_->ApplyLanguage(Language()); }, MessageTable::T1, kCalibration);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     resize(980, 680);
@@ -269,6 +268,7 @@ void TTableForm2::ApplyMode() {
 void TTableForm2::LanguageChanged() {
     tab_->SetHeaders("k", common::T1(kMoisture, Language()) + ", %");
     tab_->ApplyLanguage(Language());
+    list_->ApplyLanguage(Language());
     chart_->ApplyLanguage(Language());
     ShowMemo();
     if (!listFromFile_)

@@ -82,7 +82,8 @@ void TTableForm2::ActiveTableRead(int table) {
 }
 
 void TTableForm2::TableReceived(int table, const meter2::TTableImage& image) {
-    if (table != current_ || Mode() != FollowMeter)
+    // The polling cycle reads the tables round and round: an unchanged one is not drawn again.
+    if (table != current_ || Mode() != FollowMeter || image == calibration_.Image())
         return;
     calibration_.LoadFromImage(image);
     ShowTable();
