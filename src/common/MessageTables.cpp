@@ -470,6 +470,7 @@ constexpr Row kT4[] = {
     {"table %1", "таблица %1", "Tabelle %1", "表 %1"},
     {"Collection load stopped: %1 was not accepted by the meter (code %2).", "Загрузка коллекции прервана: влагомер не принял: %1 (код %2).", "Laden der Sammlung abgebrochen: %1 wurde vom Feuchtemesser nicht angenommen (Code %2).", "校准集载入已中止：水分仪未接受%1（代码 %2）。"},
     {"Collection loaded: %1 tables.", "Коллекция загружена: таблиц %1.", "Sammlung geladen: %1 Tabellen.", "校准集已载入：%1 个表。"},
+    {"Collection load stopped at %1: another write to the meter took its place.", "Загрузка коллекции прервана (%1): её вытеснила другая запись во влагомер.", "Laden der Sammlung bei %1 abgebrochen: ein anderer Schreibauftrag hat es verdrängt.", "校准集载入在%1处中止：被另一项写入取代。"},
 };
 
 // clang-format on

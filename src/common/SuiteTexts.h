@@ -135,6 +135,7 @@ enum class SuiteText : int {
     TablesTableStep,
     TablesCollectionStopped,
     TablesCollectionLoaded,
+    TablesCollectionCancelled,
     Count
 };
 

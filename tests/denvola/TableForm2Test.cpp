@@ -287,6 +287,21 @@ TEST_F(TableForm2Test, ACollectionLoadTheMeterKeepsRefusingEndsWithAMessage) {
     EXPECT_FALSE(Find<QWidget>("ProgBar")->isVisible());
 }
 
+TEST_F(TableForm2Test, ACollectionLoadPushedAsideByAnotherWriteSaysSo) {
+    meter.SetTable(3, Shifted(30).Image());
+    ASSERT_TRUE(RunUntil([&] { return StoreHolds(3, meter.Table(3)); }, 20000));
+    dialogs.QueueFile(File("c.clc"));
+    Click("SaveCollectionBtn");
+    dialogs.QueueFile(File("c.clc"));
+    Click("OpenCollectionBtn");
+    Click("LoadClollectionBtn");
+    Click("AccBtn");  // clears the queue for its own write before the erase went out
+    Run(100);
+    EXPECT_FALSE(Form().CollectionLoading());
+    EXPECT_NE(LastMessage().find("another write"), std::string::npos) << LastMessage();
+    EXPECT_EQ(meter.Register(reg::TableCount), 3) << "nothing erased";
+}
+
 TEST_F(TableForm2Test, AConfigurationWrittenByTheManagerOpensAsACollection) {
     meter.SetTable(3, Shifted(30).Image());
     ASSERT_TRUE(RunUntil([&] { return StoreHolds(3, meter.Table(3)); }, 20000));

@@ -135,9 +135,12 @@ void TTableForm2::LoadFailed(int job, int table, uint8_t code) {
     const std::string step = table == 0 ? Text(SuiteText::TablesEraseStep, Language())
                                         : common::FormatText(Text(SuiteText::TablesTableStep, Language()),
                                                              {std::to_string(table)});
-    InformLater(common::FormatText(Text(SuiteText::TablesCollectionStopped, Language()),
-                                   {step, std::to_string(code)}),
-                true);
+    // Code 0: not refused but forgotten, when another window cleared the queue for its own write.
+    const std::string text =
+        code == 0 ? common::FormatText(Text(SuiteText::TablesCollectionCancelled, Language()), {step})
+                  : common::FormatText(Text(SuiteText::TablesCollectionStopped, Language()),
+                                       {step, std::to_string(code)});
+    InformLater(text, true);
 }
 
 void TTableForm2::EndLoad() {
