@@ -11,6 +11,7 @@
 #include "denvola/io/DgitalOutForm.h"
 #include "denvola/setup/DensityForm.h"
 #include "denvola/setup/SetupForm.h"
+#include "denvola/tables/TableForm2.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -27,6 +28,7 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new io::TDgitalOutForm(*main_));
     setup_ = AddDialog(actions.ASetup, new TSetupForm(*main_));
     density_ = AddDialog(actions.ADensitySetup, new TDensityForm(*main_));
+    tables_ = AddDialog(main_->Actions().ATables, new TTableForm2(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

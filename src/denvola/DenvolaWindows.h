@@ -19,6 +19,7 @@ class TDensityForm;
 class TManagerDialog;
 class TQxManageMainForm;
 class TSetupForm;
+class TTableForm2;
 struct TManagerContext;
 
 /// The manager's windows in their order of creation: the main window first, then its dialogs,
@@ -36,6 +37,7 @@ public:
     io::TDgitalOutForm& DgitalOutForm() { return *dgitalOutForm_; }
     TSetupForm& Setup() { return *setup_; }
     TDensityForm& Density() { return *density_; }
+    TTableForm2& Tables() { return *tables_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -55,6 +57,7 @@ private:
     io::TDgitalOutForm* dgitalOutForm_ = nullptr;
     TSetupForm* setup_ = nullptr;      ///< a child of the main window
     TDensityForm* density_ = nullptr;  ///< a child of the main window
+    TTableForm2* tables_ = nullptr;  ///< a child of the main window
 };
 
 }  // namespace zid::denvola

@@ -9,6 +9,10 @@ namespace zid::meter2 {
 /// Called when a write or a table write is acknowledged: the read window (0, 0 for writes) or the
 /// table and the meter's value for a table write. Receivers use the call, not the arguments.
 using TDoneEvent = std::function<void(int, int)>;
+/// Called when a request is given up: its last try failed with `code` (251 no answer, 252, 253,
+/// or the meter's exception code), or ClearQueue forgot it before it went out (code 0). A job
+/// that chains requests learns from it that the chain has ended.
+using TFailEvent = std::function<void(uint8_t code)>;
 
 /// One queued request of TZidurivaComm2.
 struct TRequest {
@@ -17,6 +21,7 @@ struct TRequest {
     uint16_t Count = 0;              ///< registers; 0 for 0x41, 0x44, 0x47
     link::TArrayOfRegisters Values;  ///< for 16 the values, for 0x41 the image as 124 words
     TDoneEvent OnDone;               ///< may be empty
+    TFailEvent OnFailed;             ///< may be empty
     uint8_t Tries = 3;               ///< attempts left
 };
 

@@ -59,17 +59,25 @@ void TZidurivaComm2::Stop() {
 }
 
 void TZidurivaComm2::ClearQueue() {
-    queue_.clear();
+    // Taken out first: a handler may queue again.
+    std::deque<std::shared_ptr<TRequest>> forgotten;
+    forgotten.swap(queue_);
+    for (const std::shared_ptr<TRequest>& request : forgotten) {
+        // The one in flight still ends with its reply or its error.
+        if (request != inFlight_ && request->OnFailed)
+            request->OnFailed(0);
+    }
 }
 
 void TZidurivaComm2::Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values,
-                             TDoneEvent onDone) {
+                             TDoneEvent onDone, TFailEvent onFailed) {
     auto request = std::make_shared<TRequest>();
     request->Kind = kind;
     request->Start = start;
     request->Count = count;
     request->Values = std::move(values);
     request->OnDone = std::move(onDone);
+    request->OnFailed = std::move(onFailed);
     request->Tries = kTries;
     queue_.push_back(std::move(request));
     // An idle queue need not wait for its tick when replies are taken as soon as complete.
@@ -77,8 +85,10 @@ void TZidurivaComm2::Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArra
         nextTimer_->SetEnabled(true);
 }
 
-void TZidurivaComm2::WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone) {
-    Enqueue(16, start, static_cast<uint16_t>(values.size()), TArrayOfRegisters(values), std::move(onDone));
+void TZidurivaComm2::WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone,
+                                TFailEvent onFailed) {
+    Enqueue(16, start, static_cast<uint16_t>(values.size()), TArrayOfRegisters(values), std::move(onDone),
+            std::move(onFailed));
 }
 
 void TZidurivaComm2::ReadMeasurements() {
@@ -110,9 +120,10 @@ void TZidurivaComm2::RequestTable(int table) {
     Enqueue(kReadTableFunction, static_cast<uint16_t>(table), 0, {}, {});
 }
 
-void TZidurivaComm2::WriteTable(int table, const TTableImage& image, TDoneEvent onDone) {
+void TZidurivaComm2::WriteTable(int table, const TTableImage& image, TDoneEvent onDone, TFailEvent onFailed) {
     CheckTable(table);
-    Enqueue(kWriteTableFunction, static_cast<uint16_t>(table), 0, ImageWords(image), std::move(onDone));
+    Enqueue(kWriteTableFunction, static_cast<uint16_t>(table), 0, ImageWords(image), std::move(onDone),
+            std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone) {
@@ -174,10 +185,10 @@ void TZidurivaComm2::WriteDigitalOutput2(uint16_t mode, uint16_t level1, uint16_
     WriteBlock(reg::Dig2Mode, {mode, level1, level2, hysteresis}, std::move(onDone));
 }
 
-void TZidurivaComm2::WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone) {
+void TZidurivaComm2::WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone, TFailEvent onFailed) {
     if (index >= reg::kRegisterCount)
         throw platform::RangeError("Register " + std::to_string(index) + " is outside the meter's 0..960");
-    WriteBlock(index, {value}, std::move(onDone));
+    WriteBlock(index, {value}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
@@ -192,8 +203,9 @@ void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_
             std::move(onDone));
 }
 
-void TZidurivaComm2::SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone) {
-    WriteBlock(reg::CommandCode, {code, arg1, arg2}, std::move(onDone));
+void TZidurivaComm2::SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone,
+                                 TFailEvent onFailed) {
+    WriteBlock(reg::CommandCode, {code, arg1, arg2}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::QueueTick() {
@@ -325,10 +337,16 @@ void TZidurivaComm2::DoRegistersWritten(uint16_t start, uint16_t count) {
 }
 
 void TZidurivaComm2::DoError(uint8_t function, uint8_t code) {
-    if (inFlight_ && --inFlight_->Tries == 0)
+    // A failed request with tries left stays first and goes out again at the next tick, unless
+    // ClearQueue has forgotten it meanwhile.
+    const std::shared_ptr<TRequest> request = inFlight_;
+    const bool queued = request && !queue_.empty() && queue_.front() == request;
+    const bool givenUp = request && (--request->Tries == 0 || !queued);
+    if (givenUp)
         FinishRequest();
-    // A failed request with tries left stays first and goes out again at the next tick.
     inFlight_.reset();
+    if (givenUp && request->OnFailed)
+        request->OnFailed(code);
     TMODBUS2::DoError(function, code);
     ResumeQueue();
 }

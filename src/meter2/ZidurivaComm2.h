@@ -37,7 +37,8 @@ public:
     void Start();
     /// Stops the queue; a request in flight still completes, and the queue stays stopped.
     void Stop();
-    /// Forgets every queued request; one in flight is finished when its reply or error comes.
+    /// Forgets every queued request (their OnFailed gets code 0); one in flight is finished when
+    /// its reply or error comes.
     void ClearQueue();
     /// Queued requests, the one in flight included while it is queued.
     size_t QueueCount() const { return queue_.size(); }
@@ -53,7 +54,7 @@ public:
     void RequestSpectrumChunk();
     /// Tables are 1..56; another number throws platform::RangeError and queues nothing.
     void RequestTable(int table);
-    void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {});
+    void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone = {});
     void WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone = {});
     void WriteHardware(uint16_t delay, uint16_t amplification, uint16_t power, uint16_t normalization,
@@ -76,12 +77,13 @@ public:
     void WriteDigitalOutput2(uint16_t mode, uint16_t level1, uint16_t level2, uint16_t hysteresis,
                              TDoneEvent onDone = {});
     /// Register 0..960 (platform::RangeError otherwise).
-    void WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone = {});
+    void WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone = {}, TFailEvent onFailed = {});
     /// source[first..last], copied now; first <= last <= 960, at most 123 registers and within
     /// `source` (platform::RangeError otherwise).
     void WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
                             TDoneEvent onDone = {});
-    void SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone = {});
+    void SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone = {},
+                     TFailEvent onFailed = {});
 
     /// The register image, index = register number; filled only by the read blocks.
     TArrayOfRegisters RegisterImage;
@@ -99,8 +101,10 @@ protected:
     void DoRegistersWritten(uint16_t start, uint16_t count) override;
 
 private:
-    void Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values, TDoneEvent onDone);
-    void WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone);
+    void Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values, TDoneEvent onDone,
+                 TFailEvent onFailed = {});
+    void WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone,
+                    TFailEvent onFailed = {});
     void QueueTick();
     void Send(const TRequest& request);
     /// The request in flight is done: out of the queue (if still there) and forgotten.

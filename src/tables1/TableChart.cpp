@@ -2,8 +2,10 @@
 
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -110,8 +112,33 @@ TTableChart::TTableChart(QWidget* parent) : QChartView(parent) {
         series->attachAxis(moistureAxis_);
         series_[static_cast<size_t>(n - 1)] = series;
     }
+    mark_ = new QScatterSeries(chart);
+    mark_->setColor(Qt::black);
+    mark_->setMarkerSize(9);
+    chart->addSeries(mark_);
+    mark_->attachAxis(kAxis_);
+    mark_->attachAxis(moistureAxis_);
+    // The calculator's point is no table: it has no place in the legend.
+    chart->legend()->markers(mark_).constFirst()->setVisible(false);
     setChart(chart);
     Rescale();
+}
+
+void TTableChart::SetColour(int n, const QColor& colour) {
+    if (n >= 1 && n <= kTables)
+        series_[static_cast<size_t>(n - 1)]->setColor(colour);
+}
+
+void TTableChart::SetMark(std::optional<QPointF> point) {
+    mark_->clear();
+    if (point)
+        mark_->append(*point);
+}
+
+std::optional<QPointF> TTableChart::Mark() const {
+    if (mark_->count() == 0)
+        return std::nullopt;
+    return mark_->at(0);
 }
 
 void TTableChart::ShowTable(int n, const TCalibrationTable& table) {

@@ -3,10 +3,12 @@
 #include <QColor>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "tables1/CalibrationTable.h"
 
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace zid::tables1 {
@@ -25,6 +27,11 @@ public:
     /// Refills table n's series with its 15 rows and rescales the axes to every series shown.
     void ShowTable(int n, const TCalibrationTable& table);
     void ClearAll();
+    /// Draws table n in `colour` instead of its own (the manager colours by temperature).
+    void SetColour(int n, const QColor& colour);
+    /// The calculator's single point, or none.
+    void SetMark(std::optional<QPointF> point);
+    std::optional<QPointF> Mark() const;
     /// Points of table n's series, as the user sees them.
     int PointCount(int n) const;
     QPointF Point(int n, int index) const;
@@ -41,6 +48,7 @@ private:
     void Rescale();
 
     std::array<QLineSeries*, kTables> series_{};
+    QScatterSeries* mark_ = nullptr;
     QValueAxis* kAxis_ = nullptr;
     QValueAxis* moistureAxis_ = nullptr;
 };

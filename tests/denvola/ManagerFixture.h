@@ -56,7 +56,7 @@ protected:
     }
     void Run(int milliseconds) {
         for (int t = 0; t < milliseconds; t += 10) {
-            meter.Advance(10);
+            AdvanceMeter(10);
             timers.Advance(10);
         }
         QApplication::processEvents();
@@ -65,13 +65,20 @@ protected:
     template <typename Done>
     bool RunUntil(Done done, int milliseconds) {
         for (int t = 0; t < milliseconds; t += 10) {
-            meter.Advance(10);
+            AdvanceMeter(10);
             timers.Advance(10);
             if (done())
                 break;
         }
         QApplication::processEvents();
         return done();
+    }
+
+    /// Puts `other` on the line in place of the meter there (nullptr: nothing answers).
+    void UseMeter(metersim::TGenTwoMeter* other) { activeMeter = other; }
+    void AdvanceMeter(int milliseconds) {
+        if (activeMeter != nullptr)
+            activeMeter->Advance(milliseconds);
     }
 
     TQxManageMainForm& Main() { return windows->Main(); }
@@ -90,8 +97,10 @@ protected:
     QTemporaryDir directory;
     platform::VirtualTimers timers;
     metersim::TGenTwoMeter meter;
-    testsupport::MemoryLine line{
-        [this](const std::vector<uint8_t>& frame) { return meter.HandleFrame(frame); }};
+    metersim::TGenTwoMeter* activeMeter = &meter;  ///< the one on the line
+    testsupport::MemoryLine line{[this](const std::vector<uint8_t>& frame) {
+        return activeMeter != nullptr ? activeMeter->HandleFrame(frame) : std::vector<uint8_t>{};
+    }};
     testsupport::MemoryLine secondMaster;  ///< the far end of the slave port: another MODBUS master
     testsupport::TwoLines lines{line, "ttyS1", secondMaster};
     platform::ScriptedDialogs dialogs;

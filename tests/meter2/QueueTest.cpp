@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QueueFixture.h"
 #include "platform/Errors.h"
 
@@ -111,6 +113,42 @@ TEST_F(Queue, ClearQueueWhileARequestIsInFlight) {
     EXPECT_EQ(events, (Events{"130 read 0 44"})) << "the reply is still processed";
     EXPECT_EQ(comm.RegisterImage[5], 105);
     EXPECT_EQ(requests.size(), 1u) << "the next tick finds an empty queue";
+}
+
+TEST_F(Queue, AGivenUpRequestSaysSoOnceAndNeverIsDone) {
+    const auto failed = [this](const std::string& name) {
+        return [this, name](uint8_t code) { Log(name + " failed " + std::to_string(code)); };
+    };
+    // Three refusals: the request is given up with the meter's code after the third.
+    const Bytes refusal = WithCrc({1, 0xC1, 2});
+    Answer({refusal, refusal, refusal});
+    comm.WriteTable(4, TTableImage{}, Done("table done"), failed("table"));
+    comm.Start();
+    timers.Advance(1000);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().substr(events.back().find(' ') + 1), "error 65 2");
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(),
+                      [](const std::string& e) { return e.find("table failed 2") != std::string::npos; }),
+        1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("done") != std::string::npos; }),
+              0);
+
+    // Forgotten by ClearQueue: queued ones at once with code 0; the one in flight when its error
+    // comes, though it had tries left.
+    events.clear();
+    comm.SendCommand(3, 0, 0, Done("erase done"), failed("erase"));
+    comm.WriteRegister(33, 2, Done("active done"), failed("active"));
+    timers.Advance(60);  // the command is in flight
+    comm.ClearQueue();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("active failed 0"), std::string::npos);
+    timers.Advance(1000);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_NE(events[1].find("erase failed 251"), std::string::npos);
+    EXPECT_NE(events[2].find("error 16 251"), std::string::npos);
+    EXPECT_EQ(comm.QueueCount(), 0u);
 }
 
 TEST_F(Queue, VendorRepliesFillTheStoreAndTheReplyBuffer) {

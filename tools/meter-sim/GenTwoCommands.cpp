@@ -28,6 +28,11 @@ void TGenTwoMeter::LoadFactoryTables() {
         StoreTable(number, ImageOfTables(FactoryTableWords(number, false)));
 }
 
+void TGenTwoMeter::SetTable(int table, const meter2::TTableImage& image) {
+    StoreTable(table, image);
+    Publish();
+}
+
 void TGenTwoMeter::StoreTable(int table, const meter2::TTableImage& image) {
     tables_.at(static_cast<size_t>(table - 1)) = image;
     registers_[static_cast<size_t>(reg::TableChecksum(table))] = meter2::TableChecksum(image);

@@ -46,6 +46,9 @@ public:
     void SetRegister(int index, uint16_t value);
     /// Table slot 1..56 (std::out_of_range otherwise).
     const meter2::TTableImage& Table(int table) const { return tables_.at(static_cast<size_t>(table - 1)); }
+    /// Stores a table as a table write would (std::out_of_range beyond 1..56): its checksum, and
+    /// the table count when it grows.
+    void SetTable(int table, const meter2::TTableImage& image);
 
     /// The scan range the sweep uses (the registers take effect with the commit command).
     struct TScan {
