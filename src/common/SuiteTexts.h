@@ -164,6 +164,16 @@ enum class SuiteText : int {
     AssumedWaterDensity,
     ComputedValues,
     CalibrationDensity,
+    // Manager setup dialogs (link, scan range, algorithm, calibration frequency, averaging)
+    ScanSpectrumSize,
+    ScanSweepTime,
+    ScanStepZero,
+    ScanRangeTooWide,
+    AveragingDegree,
+    OutlierFilter,
+    AllowedOutliers,
+    AllowedJump,
+    ChooseMeterBaud,
     Count
 };
 
