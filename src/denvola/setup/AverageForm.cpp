@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -33,9 +34,10 @@ TAverageForm::TAverageForm(TQxManageMainForm& main) : TManagerDialog(main, "Aver
     auto* degree = new QGroupBox(this);
     Texts().Add(degree, SuiteText::AveragingDegree);
     editAvg_ = Spin("EditAvg", 1, kMaxCount, 1);
-    auto* degreeLayout = new QVBoxLayout(degree);
+    auto* degreeLayout = new QHBoxLayout(degree);
     editAvg_->setParent(degree);
     degreeLayout->addWidget(editAvg_);
+    degreeLayout->addStretch();
 
     auto* filter = new QGroupBox(this);
     Texts().Add(filter, SuiteText::OutlierFilter);
