@@ -115,6 +115,22 @@ TEST_F(SetupDialogsTest, CalibrationFrequencyIsSavedAndComesBackWhileTypingSurvi
     EXPECT_FALSE(Marked(newClb));
 }
 
+TEST_F(SetupDialogsTest, AValueTypedWhileASaveIsOnItsWaySurvivesTheAcknowledgement) {
+    Start();
+    TSetClbForm2& form = windows->SetClbForm();
+    Open(Actions().ASetCalibFreq);
+    QLineEdit* newClb = Edit(form, "NewClb");
+    ASSERT_TRUE(RunUntil([&] { return !newClb->text().isEmpty(); }, 5000));
+    Type(newClb, "950");
+    Button(form, "SaveClbBtn")->click();
+    Type(newClb, "955");
+    ASSERT_TRUE(RunUntil([&] { return !form.Flags().Pending(); }, 3000));
+    EXPECT_EQ(MeterKHz(reg::CalibrationFreq), 950000u);
+    Run(3000);
+    EXPECT_EQ(newClb->text(), "955") << "the next edit is still the user's";
+    EXPECT_TRUE(Marked(newClb));
+}
+
 TEST_F(SetupDialogsTest, EmptyAndDryCalibrationsRunInTheMeterAndTheirResultsComeBack) {
     Start();
     TSetClbForm2& form = windows->SetClbForm();
@@ -411,6 +427,16 @@ TEST_F(SetupDialogsTest, ApplyReopensThePortWithThePcSide) {
     EXPECT_EQ(LastMessage().rfind("Unable to open port ttyUSB9", 0), 0u) << LastMessage();
     EXPECT_EQ(PanelText(TQxStatusBar::BaudPanel), "<Closed>");
     EXPECT_EQ(Main().Config().Port.PortName, "ttyUSB9");
+
+    // Stopped, the manager keeps its port closed: the next start takes the settings.
+    Actions().AStop->trigger();
+    Find<QComboBox>(form, "PortBox")->setCurrentText(kPort);
+    tmOut->setValue(700);
+    Button(form, "ApplyBtn")->click();
+    EXPECT_FALSE(line.IsOpen());
+    Actions().AStart->trigger();
+    EXPECT_TRUE(line.IsOpen());
+    EXPECT_EQ(Comm().Settings().TimeOut, 700);
 }
 
 TEST_F(SetupDialogsTest, TheSlavePageSwitchesTheSlavePort) {
