@@ -533,6 +533,16 @@ constexpr Row kT4[] = {
     {"Collection load stopped: %1 was not accepted by the meter (code %2).", "Загрузка коллекции прервана: влагомер не принял: %1 (код %2).", "Laden der Sammlung abgebrochen: %1 wurde vom Feuchtemesser nicht angenommen (Code %2).", "校准集载入已中止：水分仪未接受%1（代码 %2）。"},
     {"Collection loaded: %1 tables.", "Коллекция загружена: таблиц %1.", "Sammlung geladen: %1 Tabellen.", "校准集已载入：%1 个表。"},
     {"Collection load stopped at %1: another write to the meter took its place.", "Загрузка коллекции прервана (%1): её вытеснила другая запись во влагомер.", "Laden der Sammlung bei %1 abgebrochen: ein anderer Schreibauftrag hat es verdrängt.", "校准集载入在%1处中止：被另一项写入取代。"},
+    // Manager setup dialogs (link, scan range, algorithm, calibration frequency, averaging)
+    {"Spectrum size= %1 points", "Размер спектра= %1 точек", "Spektrumgröße= %1 Punkte", "频谱大小= %1 点"},
+    {"Sweep time= %1 ms", "Время развертки= %1 мс", "Durchlaufzeit= %1 ms", "扫描时间= %1 毫秒"},
+    {"The scan step must not be 0: nothing was written to the meter.", "Шаг сканирования не может быть равен 0: в прибор ничего не записано.", "Die Scanschrittweite darf nicht 0 sein: nichts wurde in das Gerät geschrieben.", "扫描步长不能为 0：未向仪表写入任何内容。"},
+    {"At this step the scan range needs more than 65535 steps: choose a larger step.", "При этом шаге диапазону сканирования нужно больше 65535 шагов: выберите больший шаг.", "Bei dieser Schrittweite braucht der Scanbereich mehr als 65535 Schritte: größeren Schritt wählen.", "在此步长下扫描范围需要超过 65535 步：请选择更大的步长。"},
+    {"Degree of averaging", "Степень усреднения", "Mittelungsgrad", "平均程度"},
+    {"Outlier filter", "Фильтр выпадающих значений", "Ausreißerfilter", "异常值过滤"},
+    {"Allowed number of outliers", "Допустимое количество  выпадающих значений", "Zulässige Anzahl von Ausreißern", "允许的异常值个数"},
+    {"Allowed frequency jump while averaging", "Допустимый перескок частоты при усреднении", "Zulässiger Frequenzsprung bei der Mittelung", "平均时允许的频率跳变"},
+    {"Choose the meter's new baud rate from the list.", "Выберите новую скорость обмена прибора из списка.", "Neue Baudrate des Geräts aus der Liste wählen.", "请从列表中选择仪表的新波特率。"},
 };
 
 // clang-format on

@@ -198,6 +198,16 @@ enum class SuiteText : int {
     TablesCollectionStopped,
     TablesCollectionLoaded,
     TablesCollectionCancelled,
+    // Manager setup dialogs (link, scan range, algorithm, calibration frequency, averaging)
+    ScanSpectrumSize,
+    ScanSweepTime,
+    ScanStepZero,
+    ScanRangeTooWide,
+    AveragingDegree,
+    OutlierFilter,
+    AllowedOutliers,
+    AllowedJump,
+    ChooseMeterBaud,
     Count
 };
 

@@ -9,7 +9,12 @@
 #include "denvola/io/CurrOutSettingsForm.h"
 #include "denvola/io/DazAnalogForm.h"
 #include "denvola/io/DgitalOutForm.h"
+#include "denvola/setup/AverageForm.h"
+#include "denvola/setup/BoundsSetupForm2.h"
 #include "denvola/setup/DensityForm.h"
+#include "denvola/setup/SetClbForm2.h"
+#include "denvola/setup/SetComFrm2.h"
+#include "denvola/setup/SetParamsForm2.h"
 #include "denvola/setup/SetupForm.h"
 #include "denvola/tables/TableForm2.h"
 #include "widgets/GraphForm.h"
@@ -23,12 +28,17 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     // algorithm, calibration frequency, density, analog inputs, current outputs, digital outputs;
     // the logging dialogs belong to the main window; the loader comes after the graph.
     TManagerActions& actions = main_->Actions();
+    setComFrm_ = AddDialog(actions.ASetupComm, new TSetComFrm2(*main_));
+    boundsSetupForm_ = AddDialog(actions.ASetupBounds, new TBoundsSetupForm2(*main_));
+    averageForm_ = AddDialog(actions.ASetAvg, new TAverageForm(*main_));
+    setup_ = AddDialog(actions.ASetup, new TSetupForm(*main_));
+    tables_ = AddDialog(actions.ATables, new TTableForm2(*main_));
+    setParamsForm_ = AddDialog(actions.ASetAlgoritm, new TSetParamsForm2(*main_));
+    setClbForm_ = AddDialog(actions.ASetCalibFreq, new TSetClbForm2(*main_));
+    density_ = AddDialog(actions.ADensitySetup, new TDensityForm(*main_));
     analogForm_ = AddDialog(actions.AAnalogin, new io::TDazAnalogForm(*main_));
     currOutSettingsForm_ = AddDialog(actions.ACurOutSettings, new io::TCurrOutSettingsForm(*main_));
     dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new io::TDgitalOutForm(*main_));
-    setup_ = AddDialog(actions.ASetup, new TSetupForm(*main_));
-    density_ = AddDialog(actions.ADensitySetup, new TDensityForm(*main_));
-    tables_ = AddDialog(main_->Actions().ATables, new TTableForm2(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

@@ -15,9 +15,14 @@ class TDazAnalogForm;
 class TDgitalOutForm;
 }  // namespace io
 
+class TAverageForm;
+class TBoundsSetupForm2;
 class TDensityForm;
 class TManagerDialog;
 class TQxManageMainForm;
+class TSetClbForm2;
+class TSetComFrm2;
+class TSetParamsForm2;
 class TSetupForm;
 class TTableForm2;
 struct TManagerContext;
@@ -38,6 +43,11 @@ public:
     TSetupForm& Setup() { return *setup_; }
     TDensityForm& Density() { return *density_; }
     TTableForm2& Tables() { return *tables_; }
+    TSetComFrm2& SetComFrm() { return *setComFrm_; }
+    TBoundsSetupForm2& BoundsSetupForm() { return *boundsSetupForm_; }
+    TAverageForm& AverageForm() { return *averageForm_; }
+    TSetParamsForm2& SetParamsForm() { return *setParamsForm_; }
+    TSetClbForm2& SetClbForm() { return *setClbForm_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -55,9 +65,14 @@ private:
     io::TDazAnalogForm* analogForm_ = nullptr;
     io::TCurrOutSettingsForm* currOutSettingsForm_ = nullptr;
     io::TDgitalOutForm* dgitalOutForm_ = nullptr;
-    TSetupForm* setup_ = nullptr;      ///< a child of the main window
-    TDensityForm* density_ = nullptr;  ///< a child of the main window
-    TTableForm2* tables_ = nullptr;  ///< a child of the main window
+    TSetupForm* setup_ = nullptr;
+    TDensityForm* density_ = nullptr;
+    TTableForm2* tables_ = nullptr;
+    TSetComFrm2* setComFrm_ = nullptr;
+    TBoundsSetupForm2* boundsSetupForm_ = nullptr;
+    TAverageForm* averageForm_ = nullptr;
+    TSetParamsForm2* setParamsForm_ = nullptr;
+    TSetClbForm2* setClbForm_ = nullptr;
 };
 
 }  // namespace zid::denvola

@@ -318,6 +318,28 @@ void TQxManageMainForm::StopExecute() {
     actions_->AStart->setChecked(false);
 }
 
+void TQxManageMainForm::ReopenPort() {
+    if (!Polling())
+        return;
+    comm_->Close();
+    const bool open = OpenPort();
+    ShowPortPanels();
+    // The queue keeps running: a request in flight on the old port ends by its timeout.
+    if (!open)
+        status_->SetText(TQxStatusBar::BaudPanel, "<" + T1(kClosed, cfg_.Language) + ">");
+}
+
+void TQxManageMainForm::RestartSlavePort() {
+    slave_->Stop();
+    slave_->Close();
+    // A switched-off slave port holds no device.
+    OpenSlavePort();
+}
+
+void TQxManageMainForm::ClearSpectrum() {
+    chart_->Clear();
+}
+
 void TQxManageMainForm::ShowLinkState(int entry) {
     linkEntry_ = entry;
     status_->SetText(TQxStatusBar::LinkPanel,

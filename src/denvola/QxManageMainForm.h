@@ -71,6 +71,14 @@ public:
 
     void StartExecute();
     void StopExecute();
+    /// The link dialog's new PC side: while polling, the port closes and opens again with the Port
+    /// settings (stopped, the next start takes them).
+    void ReopenPort();
+    /// The link dialog's new slave side: the slave port stops and closes and, when switched on,
+    /// opens again with the SlavePort settings and serves.
+    void RestartSlavePort();
+    /// Empties the spectrum chart: the meter sweeps another range from now on.
+    void ClearSpectrum();
     void ApplyLanguage(int language);
     /// `ASave`: asks for a file in WorkDir and writes the configuration there.
     void SaveExecute();

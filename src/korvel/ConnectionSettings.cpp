@@ -8,10 +8,6 @@
 
 namespace zid::korvel {
 
-int BaudListItem(uint8_t baudIndex) {
-    return baudIndex < kDialogBaudRates ? baudIndex : -1;
-}
-
 int ProposedTimeOut(int baudIndex, int currentTimeOut) {
     if (baudIndex < 0 || baudIndex >= kDialogBaudRates)
         return currentTimeOut;
@@ -21,18 +17,6 @@ int ProposedTimeOut(int baudIndex, int currentTimeOut) {
 uint8_t MeterBaudCode(int baudIndex, bool oneStopBit) {
     const auto index = static_cast<uint8_t>(baudIndex & 0x7F);
     return oneStopBit ? static_cast<uint8_t>(index | meter1::kBaudOneStopBit) : index;
-}
-
-int StopBitItem(uint8_t stopBits) {
-    if (stopBits == 0)
-        return 0;
-    if (stopBits == 2)
-        return 1;
-    return -1;
-}
-
-uint8_t StopBitsOfItem(int item) {
-    return item == 1 ? 2 : 0;
 }
 
 bool StopBitsChangeable(meter1::RegisterSpan image) {

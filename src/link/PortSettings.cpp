@@ -101,6 +101,22 @@ bool HasUart(const std::filesystem::path& sysTtyDirectory, const std::string& na
 
 }  // namespace
 
+int BaudListItem(uint8_t baudIndex) {
+    return baudIndex < kListedBaudRates ? baudIndex : -1;
+}
+
+int StopBitItem(uint8_t stopBits) {
+    if (stopBits == 0)
+        return 0;
+    if (stopBits == 2)
+        return 1;
+    return -1;
+}
+
+uint8_t StopBitsOfItem(int item) {
+    return item == 1 ? 2 : 0;
+}
+
 std::vector<std::string> PortList(const std::vector<std::string>& configuredNames,
                                   const std::string& devDirectory, const std::string& sysTtyDirectory) {
     std::vector<std::string> names;

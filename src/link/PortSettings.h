@@ -33,6 +33,17 @@ inline constexpr std::array<uint32_t, 19> BaudRates = {300,    600,    1200,   2
                                                        19200,  38400,  56000,  57600,  115200, 128000, 256000,
                                                        230400, 460800, 512000, 921600, 1024000};
 
+/// The settings dialogs offer the first 12 rates of the table (300 to 115200 baud), the ones a
+/// meter can be switched to.
+inline constexpr int kListedBaudRates = 12;
+/// The list item of a rate index; -1 (no item) for the faster rates the lists do not offer.
+int BaudListItem(uint8_t baudIndex);
+/// Item of a stop-bit list for the record's code: 0 one stop bit, 1 two; -1 (no item) for one and
+/// a half, which the lists do not offer.
+int StopBitItem(uint8_t stopBits);
+/// The record's code of a list item: item 1 is two stop bits (2), every other one stop bit (0).
+uint8_t StopBitsOfItem(int item);
+
 /// Writes the record's keys into `section` in the specified order; DTRControl is written too.
 void WritePortSettings(platform::IniFile& ini, const std::string& section, const TPortSettings& settings);
 /// Reads the record from `section`, each key defaulting to the record's default. DTRControl is

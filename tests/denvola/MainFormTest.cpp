@@ -264,17 +264,17 @@ TEST_F(MainFormTest, ViewerAndWorkbenchStartBesideTheProgramWithTheirFolders) {
 
 TEST_F(MainFormTest, SetupWindowsOfALaterVersionAreShownDisabled) {
     Start();
-    for (QAction* later : {Actions().ASetupComm, Actions().ASetCalibFreq,
-                           Actions().ASetAvg, Actions().ASetupBounds, Actions().ASetAlgoritm,
-                           Actions().ALoadCfg}) {
+    for (QAction* later : {Actions().ALoadCfg}) {
         EXPECT_TRUE(later->isVisible()) << later->objectName().toStdString();
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
     }
-    for (QAction* working :
-         {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer, Actions().AExecBrennic,
-          Actions().ACloseSpectr, Actions().AShowGraph, Actions().ARecordSet, Actions().AAutoSaveSetup,
-          Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin, Actions().ASetup,
-          Actions().ADensitySetup, Actions().ATables})
+    for (QAction* working : {Actions().AStart,          Actions().AStop,         Actions().ASave,
+                             Actions().AExecViewer,     Actions().AExecBrennic,  Actions().ACloseSpectr,
+                             Actions().AShowGraph,      Actions().ARecordSet,    Actions().AAutoSaveSetup,
+                             Actions().ACurOutSettings, Actions().ADigOutSetup,  Actions().AAnalogin,
+                             Actions().ASetup,          Actions().ADensitySetup, Actions().ASetupComm,
+                             Actions().ASetCalibFreq,   Actions().ASetAvg,       Actions().ASetupBounds,
+                             Actions().ASetAlgoritm,    Actions().ATables})
         EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 

@@ -27,8 +27,8 @@ constexpr int kTemperature = 92;    // "Temperature"
 constexpr int kAdc = 185;           // "ADC"
 constexpr int kAnalogInputs = 233;  // "Analog inputs"
 
-constexpr std::array<SuiteText, 3> kPageNames = {SuiteText::TemperatureSensorPage,
-                                                 SuiteText::CurrentInput1, SuiteText::CurrentInput2};
+constexpr std::array<SuiteText, 3> kPageNames = {SuiteText::TemperatureSensorPage, SuiteText::CurrentInput1,
+                                                 SuiteText::CurrentInput2};
 
 /// An input's value × 0.1 with its one decimal. Four significant digits (as for densities) would
 /// show 1234.5 as 1235.0, and saving the page again would change the meter's calibration.
