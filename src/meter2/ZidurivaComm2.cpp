@@ -60,16 +60,18 @@ void TZidurivaComm2::Stop() {
 
 void TZidurivaComm2::ClearQueue() {
     queue_.clear();
+    ++clearCount_;
 }
 
 void TZidurivaComm2::Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values,
-                             TDoneEvent onDone) {
+                             TDoneEvent onDone, TFailEvent onFailed) {
     auto request = std::make_shared<TRequest>();
     request->Kind = kind;
     request->Start = start;
     request->Count = count;
     request->Values = std::move(values);
     request->OnDone = std::move(onDone);
+    request->OnFailed = std::move(onFailed);
     request->Tries = kTries;
     queue_.push_back(std::move(request));
     // An idle queue need not wait for its tick when replies are taken as soon as complete.
@@ -77,8 +79,10 @@ void TZidurivaComm2::Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArra
         nextTimer_->SetEnabled(true);
 }
 
-void TZidurivaComm2::WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone) {
-    Enqueue(16, start, static_cast<uint16_t>(values.size()), TArrayOfRegisters(values), std::move(onDone));
+void TZidurivaComm2::WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone,
+                                TFailEvent onFailed) {
+    Enqueue(16, start, static_cast<uint16_t>(values.size()), TArrayOfRegisters(values), std::move(onDone),
+            std::move(onFailed));
 }
 
 void TZidurivaComm2::ReadMeasurements() {
@@ -110,9 +114,10 @@ void TZidurivaComm2::RequestTable(int table) {
     Enqueue(kReadTableFunction, static_cast<uint16_t>(table), 0, {}, {});
 }
 
-void TZidurivaComm2::WriteTable(int table, const TTableImage& image, TDoneEvent onDone) {
+void TZidurivaComm2::WriteTable(int table, const TTableImage& image, TDoneEvent onDone, TFailEvent onFailed) {
     CheckTable(table);
-    Enqueue(kWriteTableFunction, static_cast<uint16_t>(table), 0, ImageWords(image), std::move(onDone));
+    Enqueue(kWriteTableFunction, static_cast<uint16_t>(table), 0, ImageWords(image), std::move(onDone),
+            std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone) {
@@ -181,7 +186,7 @@ void TZidurivaComm2::WriteRegister(uint16_t index, uint16_t value, TDoneEvent on
 }
 
 void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
-                                        TDoneEvent onDone) {
+                                        TDoneEvent onDone, TFailEvent onFailed) {
     if (first > last || last >= reg::kRegisterCount || last >= source.size() ||
         last - first + 1u > link::kMaxWriteCount) {
         throw platform::RangeError("Registers " + std::to_string(first) + ".." + std::to_string(last) +
@@ -189,11 +194,12 @@ void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_
     }
     const auto count = static_cast<uint16_t>(last - first + 1);
     Enqueue(16, first, count, TArrayOfRegisters(source.begin() + first, source.begin() + last + 1),
-            std::move(onDone));
+            std::move(onDone), std::move(onFailed));
 }
 
-void TZidurivaComm2::SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone) {
-    WriteBlock(reg::CommandCode, {code, arg1, arg2}, std::move(onDone));
+void TZidurivaComm2::SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone,
+                                 TFailEvent onFailed) {
+    WriteBlock(reg::CommandCode, {code, arg1, arg2}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::QueueTick() {
@@ -325,11 +331,17 @@ void TZidurivaComm2::DoRegistersWritten(uint16_t start, uint16_t count) {
 }
 
 void TZidurivaComm2::DoError(uint8_t function, uint8_t code) {
-    if (inFlight_ && --inFlight_->Tries == 0)
+    std::shared_ptr<TRequest> dropped;
+    if (inFlight_ && --inFlight_->Tries == 0) {
+        dropped = inFlight_;
         FinishRequest();
+    }
     // A failed request with tries left stays first and goes out again at the next tick.
     inFlight_.reset();
     TMODBUS2::DoError(function, code);
+    // After the owner's OnError: the job that queued the request has the last word on the queue.
+    if (dropped && dropped->OnFailed)
+        dropped->OnFailed(function, code);
     ResumeQueue();
 }
 

@@ -39,6 +39,9 @@ public:
     void Stop();
     /// Forgets every queued request; one in flight is finished when its reply or error comes.
     void ClearQueue();
+    /// How often the queue was cleared: a job that queued several requests sees from it whether
+    /// someone else has forgotten those still waiting.
+    uint32_t ClearCount() const { return clearCount_; }
     /// Queued requests, the one in flight included while it is queued.
     size_t QueueCount() const { return queue_.size(); }
     /// Between Start and Stop.
@@ -53,7 +56,9 @@ public:
     void RequestSpectrumChunk();
     /// Tables are 1..56; another number throws platform::RangeError and queues nothing.
     void RequestTable(int table);
-    void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {});
+    /// `onFailed` (here, for WriteRegisterRange and SendCommand) is called if the request is
+    /// dropped after its last attempt.
+    void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone = {});
     void WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone = {});
     void WriteHardware(uint16_t delay, uint16_t amplification, uint16_t power, uint16_t normalization,
@@ -80,8 +85,9 @@ public:
     /// source[first..last], copied now; first <= last <= 960, at most 123 registers and within
     /// `source` (platform::RangeError otherwise).
     void WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
-                            TDoneEvent onDone = {});
-    void SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone = {});
+                            TDoneEvent onDone = {}, TFailEvent onFailed = {});
+    void SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone = {},
+                     TFailEvent onFailed = {});
 
     /// The register image, index = register number; filled only by the read blocks.
     TArrayOfRegisters RegisterImage;
@@ -99,8 +105,10 @@ protected:
     void DoRegistersWritten(uint16_t start, uint16_t count) override;
 
 private:
-    void Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values, TDoneEvent onDone);
-    void WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone);
+    void Enqueue(uint8_t kind, uint16_t start, uint16_t count, TArrayOfRegisters values, TDoneEvent onDone,
+                 TFailEvent onFailed = {});
+    void WriteBlock(uint16_t start, std::initializer_list<uint16_t> values, TDoneEvent onDone,
+                    TFailEvent onFailed = {});
     void QueueTick();
     void Send(const TRequest& request);
     /// The request in flight is done: out of the queue (if still there) and forgotten.
@@ -117,6 +125,7 @@ private:
     /// Sends the next request on the event loop's next turn when replies are taken when complete.
     std::unique_ptr<platform::Timer> nextTimer_;
     bool running_ = false;
+    uint32_t clearCount_ = 0;
 };
 
 }  // namespace zid::meter2

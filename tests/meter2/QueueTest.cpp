@@ -75,6 +75,28 @@ TEST_F(Queue, ARequestThatTimesOutThreeTimesIsDropped) {
     EXPECT_EQ(requests[0], requests[2]);
 }
 
+TEST_F(Queue, ADroppedRequestTellsItsJobOnceAfterTheOwnersErrorAndTheJobMayClearTheQueue) {
+    Bytes corrupt = WriteReply(165, 3);
+    corrupt[3] ^= 1;
+    Answer({Bytes{}, corrupt, corrupt, ReadReply(56)});
+    const auto failed = [this](const std::string& name) {
+        return [this, name](uint8_t f, uint8_t c) {
+            Log(name + " failed " + std::to_string(f) + " " + std::to_string(c));
+            comm.ClearQueue();  // the job stops its remaining requests
+        };
+    };
+    comm.SendCommand(3, 0, 0, Done("erase"), failed("erase"));
+    comm.WriteRegisterRange(TArrayOfRegisters(400, 7), 261, 313, Done("main"), failed("main"));
+    comm.ReadMoistureShifts();
+    comm.Start();
+    timers.Advance(2000);
+    EXPECT_EQ(events,
+              (Events{"250 error 16 251", "380 error 16 253", "510 error 16 253", "510 erase failed 16 253"}))
+        << "only the last attempt reports, after OnError; the write behind it never went out";
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(comm.QueueCount(), 0u);
+}
+
 TEST_F(Queue, WrongRepliesCountAsTriesWithTheirCodes) {
     Bytes corrupt = ReadReply(56);
     corrupt[20] ^= 1;
@@ -104,8 +126,10 @@ TEST_F(Queue, ClearQueueWhileARequestIsInFlight) {
     comm.ReadSetup();
     comm.Start();
     timers.Advance(60);  // in flight
+    const uint32_t clears = comm.ClearCount();
     comm.ClearQueue();
     EXPECT_EQ(comm.QueueCount(), 0u);
+    EXPECT_EQ(comm.ClearCount(), clears + 1) << "a job that queued more sees its requests forgotten";
     line.ReleaseHeld();
     timers.Advance(500);
     EXPECT_EQ(events, (Events{"130 read 0 44"})) << "the reply is still processed";
