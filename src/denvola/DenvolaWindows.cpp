@@ -2,9 +2,11 @@
 
 #include <QAction>
 
+#include "denvola/ManagerActions.h"
 #include "denvola/ManagerContext.h"
 #include "denvola/ManagerDialog.h"
 #include "denvola/QxManageMainForm.h"
+#include "denvola/loader/CfgLoadForm.h"
 #include "widgets/GraphForm.h"
 
 namespace zid::denvola {
@@ -19,6 +21,7 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);
     main_->SetGraph(graph_.get());
+    cfgLoad_ = AddDialog(main_->Actions().ALoadCfg, new TCfgLoadForm(*main_));
 }
 
 void TDenvolaWindows::BindDialog(QAction* action, TManagerDialog* dialog) {

@@ -9,6 +9,7 @@ class TGraphForm;
 
 namespace zid::denvola {
 
+class TCfgLoadForm;
 class TManagerDialog;
 class TQxManageMainForm;
 struct TManagerContext;
@@ -23,6 +24,7 @@ public:
 
     TQxManageMainForm& Main() { return *main_; }
     widgets::TGraphForm& Graph() { return *graph_; }
+    TCfgLoadForm& CfgLoad() { return *cfgLoad_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -36,6 +38,7 @@ private:
 
     std::unique_ptr<TQxManageMainForm> main_;
     std::unique_ptr<widgets::TGraphForm> graph_;
+    TCfgLoadForm* cfgLoad_ = nullptr;  ///< a child of the main window
 };
 
 }  // namespace zid::denvola
