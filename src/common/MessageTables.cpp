@@ -469,6 +469,7 @@ constexpr Row kT4[] = {
     {"Load not started: %1", "Загрузка не начата: %1", "Laden nicht begonnen: %1", "未开始加载：%1"},
     {"nothing is chosen to load", "не выбрано, что загружать", "nichts zum Laden gewählt", "未选择要加载的内容"},
     {"Loading...", "Идёт загрузка...", "Wird geladen...", "正在加载..."},
+    {"Perhaps written (the meter's answer did not come): %1.", "Возможно, записано (ответ влагомера не получен): %1.", "Vielleicht geschrieben (die Antwort des Geräts kam nicht): %1.", "可能已写入（未收到仪表应答）：%1。"},
 };
 
 // clang-format on

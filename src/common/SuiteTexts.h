@@ -134,6 +134,7 @@ enum class SuiteText : int {
     CfgStartRefused,
     CfgNoGroup,
     CfgLoading,
+    CfgPerhapsWritten,
     Count
 };
 

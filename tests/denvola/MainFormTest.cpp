@@ -246,13 +246,13 @@ TEST_F(MainFormTest, SetupWindowsOfALaterVersionAreShownDisabled) {
     for (QAction* later :
          {Actions().ASetupComm, Actions().ASetCalibFreq, Actions().ATables, Actions().ASetAvg,
           Actions().ADensitySetup, Actions().ACurOutSettings, Actions().ADigOutSetup, Actions().AAnalogin,
-          Actions().ASetupBounds, Actions().ASetAlgoritm, Actions().ASetup, Actions().ALoadCfg}) {
+          Actions().ASetupBounds, Actions().ASetAlgoritm, Actions().ASetup}) {
         EXPECT_TRUE(later->isVisible()) << later->objectName().toStdString();
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
     }
-    for (QAction* working :
-         {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer, Actions().AExecBrennic,
-          Actions().ACloseSpectr, Actions().AShowGraph, Actions().ARecordSet, Actions().AAutoSaveSetup})
+    for (QAction* working : {Actions().AStart, Actions().AStop, Actions().ASave, Actions().AExecViewer,
+                             Actions().AExecBrennic, Actions().ACloseSpectr, Actions().AShowGraph,
+                             Actions().ARecordSet, Actions().AAutoSaveSetup, Actions().ALoadCfg})
         EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 

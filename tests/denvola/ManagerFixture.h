@@ -54,9 +54,12 @@ protected:
         windows.reset();
         Start();
     }
+    /// Puts `other` on the line in place of the meter there (a second meter for the same port).
+    void PutOnLine(metersim::TGenTwoMeter& other) { onLine = &other; }
+
     void Run(int milliseconds) {
         for (int t = 0; t < milliseconds; t += 10) {
-            meter.Advance(10);
+            onLine->Advance(10);
             timers.Advance(10);
         }
         QApplication::processEvents();
@@ -65,7 +68,7 @@ protected:
     template <typename Done>
     bool RunUntil(Done done, int milliseconds) {
         for (int t = 0; t < milliseconds; t += 10) {
-            meter.Advance(10);
+            onLine->Advance(10);
             timers.Advance(10);
             if (done())
                 break;
@@ -90,8 +93,9 @@ protected:
     QTemporaryDir directory;
     platform::VirtualTimers timers;
     metersim::TGenTwoMeter meter;
+    metersim::TGenTwoMeter* onLine = &meter;  ///< the meter that answers on the line
     testsupport::MemoryLine line{
-        [this](const std::vector<uint8_t>& frame) { return meter.HandleFrame(frame); }};
+        [this](const std::vector<uint8_t>& frame) { return onLine->HandleFrame(frame); }};
     testsupport::MemoryLine secondMaster;  ///< the far end of the slave port: another MODBUS master
     testsupport::TwoLines lines{line, "ttyS1", secondMaster};
     platform::ScriptedDialogs dialogs;

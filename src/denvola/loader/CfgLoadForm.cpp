@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -158,8 +159,9 @@ void TCfgLoadForm::showEvent(QShowEvent* event) {
 }
 
 void TCfgLoadForm::hideEvent(QHideEvent* event) {
-    // Nobody watches a hidden window: its load must not go on unseen.
-    AbortExecute();
+    // Closing the window ends its load; a window hidden with a minimised main window does not.
+    if (!event->spontaneous())
+        AbortExecute();
     TManagerDialog::hideEvent(event);
 }
 

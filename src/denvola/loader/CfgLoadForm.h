@@ -49,6 +49,7 @@ public:
     /// `AbortBtn`: forgets the requests of the load not yet sent.
     void AbortExecute();
     bool Loading() const;
+    bool Busy() const override { return Loading(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

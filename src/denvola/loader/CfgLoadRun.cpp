@@ -142,17 +142,17 @@ std::string StepName(const TLoadStep& step, int language) {
     return Suite(Text::CfgCommitStep, language);
 }
 
-/// The names of the steps whose confirmation is `wanted`, runs of tables in one item.
-std::string StepList(const std::vector<TLoadStep>& steps, const std::vector<bool>& confirmed, bool wanted,
+/// The names of the steps `wanted` holds for, runs of tables in one item.
+std::string StepList(const std::vector<TLoadStep>& steps, const std::function<bool(size_t)>& wanted,
                      int language) {
     std::string list;
     const auto add = [&](const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (confirmed[i] != wanted)
+        if (!wanted(i))
             continue;
         size_t last = i;
         while (steps[i].Kind == TLoadStep::CalibrationTable && last + 1 < steps.size() &&
-               steps[last + 1].Kind == TLoadStep::CalibrationTable && confirmed[last + 1] == wanted)
+               steps[last + 1].Kind == TLoadStep::CalibrationTable && wanted(last + 1))
             ++last;
         if (last == i) {
             add(StepName(steps[i], language));
@@ -163,6 +163,24 @@ std::string StepList(const std::vector<TLoadStep>& steps, const std::vector<bool
         i = last;
     }
     return list.empty() ? Suite(Text::CfgNothing, language) : list;
+}
+
+/// An erase that went through without every table after it leaves the meter short of tables.
+std::string ErasedTablesLine(const std::vector<TLoadStep>& steps, const std::vector<bool>& confirmed,
+                             int language) {
+    int tables = 0;
+    int written = 0;
+    bool erased = false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        erased = erased || (steps[i].Kind == TLoadStep::EraseTables && confirmed[i]);
+        if (steps[i].Kind == TLoadStep::CalibrationTable) {
+            ++tables;
+            written += confirmed[i] ? 1 : 0;
+        }
+    }
+    if (!erased || written == tables)
+        return {};
+    return Format(Text::CfgTablesErased, language, {std::to_string(written), std::to_string(tables)});
 }
 
 }  // namespace
@@ -193,25 +211,18 @@ std::vector<std::string> TCfgLoadRun::Report(int language) const {
             lines.push_back(Format(Text::CfgLoadAborted, language, {stopName}));
             break;
     }
-    lines.push_back(Format(Text::CfgWritten, language, {StepList(run.steps, run.confirmed, true, language)}));
+    const auto confirmed = [&run](size_t i) { return static_cast<bool>(run.confirmed[i]); };
+    lines.push_back(Format(Text::CfgWritten, language, {StepList(run.steps, confirmed, language)}));
     if (run.state == TState::Done)
         return lines;
-    lines.push_back(
-        Format(Text::CfgNotWritten, language, {StepList(run.steps, run.confirmed, false, language)}));
-    // An erase that went through without every table after it leaves the meter short of tables.
-    int tables = 0;
-    int written = 0;
-    bool erased = false;
-    for (size_t i = 0; i < run.steps.size(); ++i) {
-        erased = erased || (run.steps[i].Kind == TLoadStep::EraseTables && run.confirmed[i]);
-        if (run.steps[i].Kind == TLoadStep::CalibrationTable) {
-            ++tables;
-            written += run.confirmed[i] ? 1 : 0;
-        }
-    }
-    if (erased && written < tables)
-        lines.push_back(
-            Format(Text::CfgTablesErased, language, {std::to_string(written), std::to_string(tables)}));
+    // The step the load stopped at may have reached the meter without its answer reaching us.
+    if (stop < run.steps.size())
+        lines.push_back(Format(Text::CfgPerhapsWritten, language, {stopName}));
+    const auto notWritten = [&run, stop](size_t i) { return !run.confirmed[i] && i != stop; };
+    lines.push_back(Format(Text::CfgNotWritten, language, {StepList(run.steps, notWritten, language)}));
+    if (const std::string shortOfTables = ErasedTablesLine(run.steps, run.confirmed, language);
+        !shortOfTables.empty())
+        lines.push_back(shortOfTables);
     return lines;
 }
 
