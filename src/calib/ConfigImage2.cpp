@@ -30,13 +30,23 @@ int LineOf(std::string_view text, const std::string& section, const std::string&
     return 0;
 }
 
-int Number(const std::string& text, const std::string& where) {
-    try {
-        return platform::StrToInt(text);
-    } catch (const platform::ConvertError& error) {
-        throw platform::ConvertError(where + error.what());
+/// The key's value, or the error naming its line (looked up only then: a stored spectrum makes
+/// the file long).
+struct TKeyReader {
+    std::string_view text;
+    const char* section;
+
+    std::string Where(const std::string& key) const {
+        return "line " + std::to_string(LineOf(text, section, key)) + ": ";
     }
-}
+    int Number(const std::string& key, const std::string& value) const {
+        try {
+            return platform::StrToInt(value);
+        } catch (const platform::ConvertError& error) {
+            throw platform::ConvertError(Where(key) + error.what());
+        }
+    }
+};
 
 }  // namespace
 
@@ -55,14 +65,14 @@ TConfigImage2 ReadConfigImage2(const std::string& fileName, int language) {
     if (image.Version < 2)
         return image;
     for (const char* section : {"Registers", "MoistureShifts", "Corrections", "Densities"}) {
+        const TKeyReader reader{text, section};
         for (const auto& [key, value] : ini.ReadSectionValues(section)) {
-            const std::string where = "line " + std::to_string(LineOf(text, section, key)) + ": ";
-            const int index = Number(key, where);
-            const int number = Number(value, where);
+            const int index = reader.Number(key, key);
+            const int number = reader.Number(key, value);
             if (index < 0 || index >= TConfigImage2::kRegisters)
-                throw platform::RangeError(where + "register " + key + " is not one of 0..1023");
+                throw platform::RangeError(reader.Where(key) + "register " + key + " is not one of 0..1023");
             if (number < 0 || number > 0xFFFF)
-                throw platform::RangeError(where + "register " + key + " value " + value +
+                throw platform::RangeError(reader.Where(key) + "register " + key + " value " + value +
                                            " is not one of 0..65535");
             image.Registers[static_cast<size_t>(index)] = static_cast<uint16_t>(number);
             image.Present.set(static_cast<size_t>(index));
