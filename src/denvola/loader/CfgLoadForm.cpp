@@ -73,7 +73,7 @@ void TCfgLoadForm::BuildWindow() {
     BtnOpen = new QPushButton(this);
     BtnOpen->setObjectName("BtnOpen");
     BtnOpen->setAutoDefault(false);
-    texts.Add(BtnOpen, kOpen, "...");
+    texts.Add(BtnOpen, kOpen);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(FileNameEdit, 1);
     fileRow->addWidget(BtnOpen);
