@@ -9,6 +9,7 @@
 #include "denvola/io/CurrOutSettingsForm.h"
 #include "denvola/io/DazAnalogForm.h"
 #include "denvola/io/DgitalOutForm.h"
+#include "denvola/loader/CfgLoadForm.h"
 #include "denvola/setup/AverageForm.h"
 #include "denvola/setup/BoundsSetupForm2.h"
 #include "denvola/setup/DensityForm.h"
@@ -43,6 +44,7 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);
     main_->SetGraph(graph_.get());
+    cfgLoad_ = AddDialog(main_->Actions().ALoadCfg, new TCfgLoadForm(*main_));
 }
 
 void TDenvolaWindows::BindDialog(QAction* action, TManagerDialog* dialog) {

@@ -18,6 +18,7 @@ class TDgitalOutForm;
 class TAverageForm;
 class TBoundsSetupForm2;
 class TDensityForm;
+class TCfgLoadForm;
 class TManagerDialog;
 class TQxManageMainForm;
 class TSetClbForm2;
@@ -48,6 +49,7 @@ public:
     TAverageForm& AverageForm() { return *averageForm_; }
     TSetParamsForm2& SetParamsForm() { return *setParamsForm_; }
     TSetClbForm2& SetClbForm() { return *setClbForm_; }
+    TCfgLoadForm& CfgLoad() { return *cfgLoad_; }
 
 private:
     /// Hands `dialog` the main window's blocks and languages and lets `action` show it. The dialog
@@ -73,6 +75,7 @@ private:
     TAverageForm* averageForm_ = nullptr;
     TSetParamsForm2* setParamsForm_ = nullptr;
     TSetClbForm2* setClbForm_ = nullptr;
+    TCfgLoadForm* cfgLoad_ = nullptr;
 };
 
 }  // namespace zid::denvola

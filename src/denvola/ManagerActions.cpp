@@ -75,7 +75,7 @@ TManagerActions::TManagerActions(QMainWindow* window, common::TranslatedTexts& t
     AutoSaveBtn = Make("AutoSaveBtn", texts, kAutoSave);
     AutoRecordBtn->setCheckable(true);
     AutoSaveBtn->setCheckable(true);
-    // Their windows come with a later version; until then the menus show what is to come.
+    // Each is enabled when its window is bound to it (TDenvolaWindows), so none opens nothing.
     for (QAction* later : {ASetupComm, ASetCalibFreq, ATables, ASetAvg, ADensitySetup, ACurOutSettings,
                            ADigOutSetup, AAnalogin, ASetupBounds, ASetAlgoritm, ASetup, ALoadCfg})
         later->setEnabled(false);

@@ -32,6 +32,9 @@ public:
     /// Captions in `language` (0 English, 1 Russian, 2 German, 3 Chinese).
     virtual void ApplyLanguage(int language);
     int Language() const { return language_; }
+    /// A job of several queued writes is under way: the main window then keeps the queue after a
+    /// link error instead of clearing it (a single lost reply would throw the job away).
+    virtual bool Busy() const { return false; }
 
 protected:
     /// `main` outlives the window; it is the window's owner.

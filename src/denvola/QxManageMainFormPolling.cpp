@@ -103,7 +103,11 @@ void TQxManageMainForm::RequestTable() {
 
 void TQxManageMainForm::ConnectionError(uint8_t, uint8_t) {
     ShowLinkState(kNoConnection);
-    if (comm_->QueueCount() > kClearOverflow)
+    // The polling adds nothing while more than kMaxWaiting wait, so a busy dialog's queue cannot
+    // grow without end; it ends its job itself when a request is dropped.
+    const bool busy =
+        std::any_of(dialogs_.begin(), dialogs_.end(), [](const TManagerDialog* d) { return d->Busy(); });
+    if (comm_->QueueCount() > kClearOverflow && !busy)
         comm_->ClearQueue();
 }
 

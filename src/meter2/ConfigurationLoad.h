@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "meter2/TableImage.h"
 #include "meter2/ZidurivaComm2.h"
@@ -19,6 +20,37 @@ struct TLoadGroups {
     bool Corrections = false;
     bool Densities = false;
 };
+
+/// One request of a load.
+struct TLoadStep {
+    enum TKind {
+        MainSettings,
+        EraseTables,
+        CalibrationTable,
+        MoistureShifts,
+        Corrections,
+        Densities,
+        Commit
+    };
+    TKind Kind = MainSettings;
+    int Table = 0;       ///< the table a Table step writes, 1..56
+    uint16_t First = 0;  ///< the registers a register step writes
+    uint16_t Last = 0;
+
+    bool operator==(const TLoadStep&) const = default;
+};
+
+inline constexpr uint16_t kLoadMainFirst = 261;  ///< the setup block without 256..260 and 314
+inline constexpr uint16_t kLoadMainLast = 313;
+
+/// The requests of a load of `groups` for a collection of `tableCount` tables, in their order,
+/// the commit last. A per-table group adds nothing for an empty collection.
+std::vector<TLoadStep> PlanConfigurationLoad(int tableCount, const TLoadGroups& groups);
+
+/// Queues `step` with its values from `image` (indexed by register number) or `tables` (images
+/// 1..n). Throws platform::RangeError for a table or register the sources do not hold.
+void QueueLoadStep(TZidurivaComm2& comm, const TArrayOfRegisters& image, std::span<const TTableImage> tables,
+                   const TLoadStep& step, TDoneEvent onDone = {}, TFailEvent onFailed = {});
 
 /// Queues the writes of `groups` from `image` (indexed by register number, at least 962 registers)
 /// and `tables` (the collection's images 1..n, n at most 56). `onStep` is called once for every

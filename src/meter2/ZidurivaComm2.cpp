@@ -192,7 +192,7 @@ void TZidurivaComm2::WriteRegister(uint16_t index, uint16_t value, TDoneEvent on
 }
 
 void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
-                                        TDoneEvent onDone) {
+                                        TDoneEvent onDone, TFailEvent onFailed) {
     if (first > last || last >= reg::kRegisterCount || last >= source.size() ||
         last - first + 1u > link::kMaxWriteCount) {
         throw platform::RangeError("Registers " + std::to_string(first) + ".." + std::to_string(last) +
@@ -200,7 +200,7 @@ void TZidurivaComm2::WriteRegisterRange(const TArrayOfRegisters& source, uint16_
     }
     const auto count = static_cast<uint16_t>(last - first + 1);
     Enqueue(16, first, count, TArrayOfRegisters(source.begin() + first, source.begin() + last + 1),
-            std::move(onDone));
+            std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone,
@@ -345,9 +345,10 @@ void TZidurivaComm2::DoError(uint8_t function, uint8_t code) {
     if (givenUp)
         FinishRequest();
     inFlight_.reset();
+    TMODBUS2::DoError(function, code);
+    // After the owner's OnError: the job that queued the request has the last word on the queue.
     if (givenUp && request->OnFailed)
         request->OnFailed(code);
-    TMODBUS2::DoError(function, code);
     ResumeQueue();
 }
 

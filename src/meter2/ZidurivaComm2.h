@@ -54,6 +54,8 @@ public:
     void RequestSpectrumChunk();
     /// Tables are 1..56; another number throws platform::RangeError and queues nothing.
     void RequestTable(int table);
+    /// `onFailed` (here, for WriteRegister, WriteRegisterRange and SendCommand) is called if the
+    /// request is given up (see TFailEvent).
     void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone = {});
     void WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone = {});
@@ -81,7 +83,7 @@ public:
     /// source[first..last], copied now; first <= last <= 960, at most 123 registers and within
     /// `source` (platform::RangeError otherwise).
     void WriteRegisterRange(const TArrayOfRegisters& source, uint16_t first, uint16_t last,
-                            TDoneEvent onDone = {});
+                            TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void SendCommand(uint16_t code, uint16_t arg1, uint16_t arg2, TDoneEvent onDone = {},
                      TFailEvent onFailed = {});
 

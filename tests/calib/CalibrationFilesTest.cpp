@@ -246,7 +246,11 @@ TEST(CalibrationFilesTest, VersionTwoConfigurationGivesTheLoaderItsRegistersAndT
               "[Corrections]\r\n350=7\r\n[Densities]\r\n406=1000\r\n[MoistureShifts]\r\n462=65526\r\n"
               "[Tables]\r\n896=1\r\n" +
                   collection));
+    EXPECT_EQ(image.Version, 2);
     EXPECT_EQ(image.RegisterKeys, 3);
+    EXPECT_TRUE(image.Holds(261, 261));
+    EXPECT_FALSE(image.Holds(261, 313)) << "262 is missing";
+    EXPECT_TRUE(image.Present[462]);
     EXPECT_EQ(image.Registers[261], 3600);
     EXPECT_EQ(image.Registers[313], 65535);
     EXPECT_EQ(image.Registers[350], 7);
@@ -256,16 +260,38 @@ TEST(CalibrationFilesTest, VersionTwoConfigurationGivesTheLoaderItsRegistersAndT
     ASSERT_EQ(image.Tables.Count, 1);
     EXPECT_EQ(image.Tables.Images[0], first.Image());
 
+    // Each refusal names the line to mend (line 5 in every case: the section starts on line 3).
     const std::string head = "[Configuration]\r\nVersion=2\r\n";
-    EXPECT_THROW(ReadConfigImage2(write("key.cfg", head + "[Registers]\r\n1024=1\r\n")),
-                 platform::RangeError);
-    EXPECT_THROW(ReadConfigImage2(write("value.cfg", head + "[Densities]\r\n406=65536\r\n")),
-                 platform::RangeError);
-    EXPECT_THROW(ReadConfigImage2(write("negative.cfg", head + "[Registers]\r\n5=-1\r\n")),
-                 platform::RangeError);
-    EXPECT_THROW(ReadConfigImage2(write("text.cfg", head + "[Registers]\r\nR5=1\r\n")),
-                 platform::ConvertError);
+    const struct {
+        const char* name;
+        std::string text;
+        bool range;  ///< else a conversion error
+    } bad[] = {
+        {"key.cfg", head + "[Registers]\r\n5=1\r\n1024=1\r\n", true},
+        {"value.cfg", head + "[Densities]\r\n406=1\r\n407=65536\r\n", true},
+        {"negative.cfg", head + "[Registers]\r\n5=2\r\n6=-1\r\n", true},
+        {"text.cfg", head + "[Registers]\r\n5=1\r\nR5=1\r\n", false},
+        {"value text.cfg", head + "[Corrections]\r\n350=1\r\n351=x\r\n", false},
+    };
+    for (const auto& c : bad) {
+        try {
+            ReadConfigImage2(write(c.name, c.text));
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const platform::RangeError& error) {
+            EXPECT_TRUE(c.range) << c.name;
+            EXPECT_NE(std::string(error.what()).find("line 5: "), std::string::npos) << error.what();
+        } catch (const platform::ConvertError& error) {
+            EXPECT_FALSE(c.range) << c.name;
+            EXPECT_NE(std::string(error.what()).find("line 5: "), std::string::npos) << error.what();
+        }
+    }
     EXPECT_THROW(ReadConfigImage2(directory.File("missing.cfg")), platform::FileError);
+    // A first-generation file gives its version only: its registers are another meter's.
+    const TConfigImage2 firstGeneration = ReadConfigImage2(
+        write("first.cfg", "[Configuration]\r\nVersion=1\r\n[Registers]\r\nR3=9\r\n99999=1\r\n"));
+    EXPECT_EQ(firstGeneration.Version, 1);
+    EXPECT_EQ(firstGeneration.RegisterKeys, 0);
+    EXPECT_EQ(ReadConfigImage2(write("none.cfg", "[Registers]\r\n3=9\r\n")).Version, 0);
 }
 
 TEST(CalibrationFilesTest, ConfigurationsWithoutTheirTablesAreRefused) {

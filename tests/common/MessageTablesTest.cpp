@@ -25,7 +25,7 @@ const std::set<std::pair<MessageTable, int>> kAffixes = [] {
          {SuiteText::FilePrefix, SuiteText::FileWrongFormat, SuiteText::FileOpened, SuiteText::InFilePrefix,
           SuiteText::FileNoRegisterSection, SuiteText::FileNoRegisterKeys, SuiteText::FileNoSpectrum,
           SuiteText::FileIncompleteRegisters, SuiteText::AddressPanel, SuiteText::TableReceived,
-          SuiteText::FileCaption})
+          SuiteText::FileCaption, SuiteText::CfgRegisters, SuiteText::CfgPieces, SuiteText::CfgCalibrations})
         affixes.insert({MessageTable::T4, static_cast<int>(text)});
     return affixes;
 }();

@@ -262,20 +262,13 @@ TEST_F(MainFormTest, ViewerAndWorkbenchStartBesideTheProgramWithTheirFolders) {
     EXPECT_EQ(dialogs.Messages().back(), "Lirast: not found");
 }
 
-TEST_F(MainFormTest, SetupWindowsOfALaterVersionAreShownDisabled) {
+TEST_F(MainFormTest, EveryActionIsEnabled) {
     Start();
-    for (QAction* later : {Actions().ALoadCfg}) {
-        EXPECT_TRUE(later->isVisible()) << later->objectName().toStdString();
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+    for (QAction* action : Main().findChildren<QAction*>()) {
+        if (action->objectName().isEmpty() || !action->isVisible())
+            continue;  // the hidden language item stays disabled
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     }
-    for (QAction* working : {Actions().AStart,          Actions().AStop,         Actions().ASave,
-                             Actions().AExecViewer,     Actions().AExecBrennic,  Actions().ACloseSpectr,
-                             Actions().AShowGraph,      Actions().ARecordSet,    Actions().AAutoSaveSetup,
-                             Actions().ACurOutSettings, Actions().ADigOutSetup,  Actions().AAnalogin,
-                             Actions().ASetup,          Actions().ADensitySetup, Actions().ASetupComm,
-                             Actions().ASetCalibFreq,   Actions().ASetAvg,       Actions().ASetupBounds,
-                             Actions().ASetAlgoritm,    Actions().ATables})
-        EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 
 TEST_F(MainFormTest, SettingsSurviveARestart) {

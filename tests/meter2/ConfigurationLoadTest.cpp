@@ -102,5 +102,51 @@ TEST_F(ConfigurationLoad, AnEmptyCollectionPlansNoPerTableWritesAndTooManyTables
     EXPECT_EQ(comm.QueueCount(), 0u);
 }
 
+TEST(ConfigurationLoadPlan, StepsFollowTheGroupsInTheLoadersOrder) {
+    using S = TLoadStep;
+    TLoadGroups mainOnly;
+    mainOnly.Tables = false;
+    TLoadGroups tablesAndShifts;
+    tablesAndShifts.Main = false;
+    tablesAndShifts.MoistureShifts = true;
+    TLoadGroups all;
+    all.MoistureShifts = all.Corrections = all.Densities = true;
+    const struct {
+        const char* name;
+        int tables;
+        TLoadGroups groups;
+        std::vector<TLoadStep> steps;
+    } cases[] = {
+        {"main only", 5, mainOnly, {{S::MainSettings, 0, 261, 313}, {S::Commit}}},
+        {"tables and shifts",
+         5,
+         tablesAndShifts,
+         {{S::EraseTables},
+          {S::CalibrationTable, 1},
+          {S::CalibrationTable, 2},
+          {S::CalibrationTable, 3},
+          {S::CalibrationTable, 4},
+          {S::CalibrationTable, 5},
+          {S::MoistureShifts, 0, 462, 466},
+          {S::Commit}}},
+        {"everything, one table",
+         1,
+         all,
+         {{S::MainSettings, 0, 261, 313},
+          {S::EraseTables},
+          {S::CalibrationTable, 1},
+          {S::MoistureShifts, 0, 462, 462},
+          {S::Corrections, 0, 350, 350},
+          {S::Densities, 0, 406, 406},
+          {S::Commit}}},
+        {"no tables: the erase still goes, no per-table range",
+         0,
+         all,
+         {{S::MainSettings, 0, 261, 313}, {S::EraseTables}, {S::Commit}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanConfigurationLoad(c.tables, c.groups), c.steps) << c.name;
+}
+
 }  // namespace
 }  // namespace zid::meter2

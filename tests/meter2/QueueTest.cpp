@@ -77,6 +77,29 @@ TEST_F(Queue, ARequestThatTimesOutThreeTimesIsDropped) {
     EXPECT_EQ(requests[0], requests[2]);
 }
 
+TEST_F(Queue, ADroppedRequestTellsItsJobOnceAfterTheOwnersErrorAndTheJobMayClearTheQueue) {
+    Bytes corrupt = WriteReply(165, 3);
+    corrupt[3] ^= 1;
+    Answer({Bytes{}, corrupt, corrupt, ReadReply(56)});
+    const auto failed = [this](const std::string& name) {
+        return [this, name](uint8_t c) {
+            Log(name + " failed " + std::to_string(c));
+            comm.ClearQueue();  // the job stops its remaining requests
+        };
+    };
+    comm.SendCommand(3, 0, 0, Done("erase"), failed("erase"));
+    comm.WriteRegisterRange(TArrayOfRegisters(400, 7), 261, 313, Done("main"), failed("main"));
+    comm.ReadMoistureShifts();
+    comm.Start();
+    timers.Advance(2000);
+    EXPECT_EQ(events, (Events{"250 error 16 251", "380 error 16 253", "510 error 16 253",
+                              "510 erase failed 253", "510 main failed 0"}))
+        << "only the last attempt reports, after OnError; the write behind it never went out and is "
+           "told it was forgotten";
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(comm.QueueCount(), 0u);
+}
+
 TEST_F(Queue, WrongRepliesCountAsTriesWithTheirCodes) {
     Bytes corrupt = ReadReply(56);
     corrupt[20] ^= 1;
@@ -126,7 +149,7 @@ TEST_F(Queue, AGivenUpRequestSaysSoOnceAndNeverIsDone) {
     comm.Start();
     timers.Advance(1000);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().substr(events.back().find(' ') + 1), "error 65 2");
+    EXPECT_EQ(events.back().substr(events.back().find(' ') + 1), "table failed 2") << "after the error";
     EXPECT_EQ(
         std::count_if(events.begin(), events.end(),
                       [](const std::string& e) { return e.find("table failed 2") != std::string::npos; }),
@@ -146,8 +169,8 @@ TEST_F(Queue, AGivenUpRequestSaysSoOnceAndNeverIsDone) {
     EXPECT_NE(events[0].find("active failed 0"), std::string::npos);
     timers.Advance(1000);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_NE(events[1].find("erase failed 251"), std::string::npos);
-    EXPECT_NE(events[2].find("error 16 251"), std::string::npos);
+    EXPECT_NE(events[1].find("error 16 251"), std::string::npos);
+    EXPECT_NE(events[2].find("erase failed 251"), std::string::npos);
     EXPECT_EQ(comm.QueueCount(), 0u);
 }
 
