@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/NumberText.h"
+#include "common/SuiteTexts.h"
 #include "denvola/QxManageMainForm.h"
+#include "link/ModbusResult.h"
 #include "meter2/ModeFlags.h"
 #include "meter2/RegisterMap.h"
 #include "meter2/ZidurivaComm2.h"
@@ -76,6 +80,25 @@ bool TManagerDialog::RunSave(const std::function<void()>& save) {
 
 void TManagerDialog::ShowError(const std::string& text) {
     main_.Context().Dialogs.ShowError(windowTitle().toStdString(), text);
+}
+
+meter2::TFailEvent TManagerDialog::FailureNotice(std::function<void()> reset) {
+    const QPointer<TManagerDialog> self(this);
+    return [self, reset = std::move(reset)](uint8_t code) {
+        if (!self)
+            return;
+        if (reset)
+            reset();
+        if (code == 0)
+            return;
+        const common::SuiteText entry =
+            code == link::kNoAnswer ? common::SuiteText::JobNoAnswer : common::SuiteText::JobNotAccepted;
+        // Not from inside the protocol object's tick: a box runs its own event loop.
+        QTimer::singleShot(0, self, [self, entry, code] {
+            self->ShowError(common::SuiteMessage(entry, self->Language()) + " (" + std::to_string(code) +
+                            ")");
+        });
+    };
 }
 
 }  // namespace zid::denvola

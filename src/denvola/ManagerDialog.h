@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/TranslatedTexts.h"
+#include "meter2/Request.h"
 #include "meter2/TableImage.h"
 
 class QLineEdit;
@@ -57,6 +58,11 @@ protected:
     /// so that a refused save queues nothing. Returns whether `save` ran through.
     bool RunSave(const std::function<void()>& save);
     void ShowError(const std::string& text);
+    /// The failure notice of a request this window queues: `reset` puts the window back as it was
+    /// before the request (captions, pending marks); when the meter has given the request up
+    /// after its last try, a box above this window says so once the protocol object's event has
+    /// returned. A request that ClearQueue forgot (another save, Stop) only resets.
+    meter2::TFailEvent FailureNotice(std::function<void()> reset = {});
 
     /// Hook of the windows whose texts are built from values.
     virtual void LanguageChanged() {}

@@ -375,11 +375,16 @@ TEST_F(SetupDensityTest, AWriteTheMeterNeverTakesStaysMarkedUntilTheDialogOpensA
     EXPECT_TRUE(Marked(Edit(form, "EditTemper"))) << "the meter never confirmed it";
     EXPECT_EQ(Edit(form, "EditTemper")->text(), "20.0") << "the meter's value shows again";
 
-    // A backup the meter never confirms keeps saying so, until the dialog opens again.
+    // A backup the meter never answers ends with a box, not a "Saving..." that never ends.
     RefuseWritesAt(reg::CommandCode);
+    const size_t boxes = dialogs.Messages().size();
     Button(form, "BtnSaveReserv")->click();
-    Run(5000);
     EXPECT_EQ(Button(form, "BtnSaveReserv")->text(), "Saving...");
+    Run(5000);
+    EXPECT_EQ(Button(form, "BtnSaveReserv")->text(), "Backup settings");
+    ASSERT_EQ(dialogs.Messages().size(), boxes + 1);
+    EXPECT_NE(dialogs.Messages().back().find("does not answer"), std::string::npos)
+        << dialogs.Messages().back();
 
     form.hide();
     Actions().ASetup->trigger();

@@ -134,7 +134,9 @@ void TSetClbForm2::CommandClick(uint16_t command, QLineEdit* field) {
     Comm().ClearQueue();
     // Until the meter has taken the command, the values it pushes are from before it.
     const unsigned save = flags_.Saved();
-    Comm().SendCommand(command, 0, 0, [this, save](int, int) { Acknowledged(save); });
+    // A calibration the meter gave up keeps the field marked; the box says why.
+    Comm().SendCommand(
+        command, 0, 0, [this, save](int, int) { Acknowledged(save); }, FailureNotice());
 }
 
 void TSetClbForm2::Acknowledged(unsigned save) {

@@ -245,8 +245,9 @@ void TSetComFrm2::SetupAdrClick() {
         toldBaud_ = newBaud_->currentIndex();
         saveTimer_->SetEnabled(false);
         Comm().ClearQueue();
-        Comm().SendCommand(meter2::cmd::SetLink, static_cast<uint16_t>(toldAddress_),
-                           static_cast<uint16_t>(toldBaud_), [this](int, int) { MeterTookLink(); });
+        Comm().SendCommand(
+            meter2::cmd::SetLink, static_cast<uint16_t>(toldAddress_), static_cast<uint16_t>(toldBaud_),
+            [this](int, int) { MeterTookLink(); }, FailureNotice());
     });
 }
 

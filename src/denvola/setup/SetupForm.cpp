@@ -390,20 +390,24 @@ void TSetupForm::SaveReserve() {
     backupPending_ = true;
     ShowCommandButtons();
     Comm().ClearQueue();
-    Comm().SendCommand(meter2::cmd::BackupSettings, 0, 0, [this](int, int) {
+    const auto done = [this] {
         backupPending_ = false;
         ShowCommandButtons();
-    });
+    };
+    Comm().SendCommand(
+        meter2::cmd::BackupSettings, 0, 0, [done](int, int) { done(); }, FailureNotice(done));
 }
 
 void TSetupForm::RestoreSetup() {
     restorePending_ = true;
     ShowCommandButtons();
     Comm().ClearQueue();
-    Comm().SendCommand(meter2::cmd::RestoreDefaults, 0, 0, [this](int, int) {
+    const auto done = [this] {
         restorePending_ = false;
         ShowCommandButtons();
-    });
+    };
+    Comm().SendCommand(
+        meter2::cmd::RestoreDefaults, 0, 0, [done](int, int) { done(); }, FailureNotice(done));
 }
 
 void TSetupForm::ShowCommandButtons() {
