@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "common/NumberText.h"
 #include "common/SuiteTexts.h"
@@ -84,13 +85,15 @@ void TManagerDialog::ShowError(const std::string& text) {
 
 meter2::TFailEvent TManagerDialog::FailureNotice(std::function<void()> reset) {
     const QPointer<TManagerDialog> self(this);
-    return [self, reset = std::move(reset)](uint8_t code) {
+    auto told = std::make_shared<bool>(false);
+    return [self, reset = std::move(reset), told](uint8_t code) {
         if (!self)
             return;
         if (reset)
             reset();
-        if (code == 0)
+        if (code == 0 || *told)
             return;
+        *told = true;
         const common::SuiteText entry =
             code == link::kNoAnswer ? common::SuiteText::JobNoAnswer : common::SuiteText::JobNotAccepted;
         // Not from inside the protocol object's tick: a box runs its own event loop.

@@ -61,7 +61,8 @@ protected:
     /// The failure notice of a request this window queues: `reset` puts the window back as it was
     /// before the request (captions, pending marks); when the meter has given the request up
     /// after its last try, a box above this window says so once the protocol object's event has
-    /// returned. A request that ClearQueue forgot (another save, Stop) only resets.
+    /// returned. A request that ClearQueue forgot (another save, Stop) only resets. Copies share
+    /// one box: pass the same notice to every write of one save.
     meter2::TFailEvent FailureNotice(std::function<void()> reset = {});
 
     /// Hook of the windows whose texts are built from values.

@@ -126,63 +126,68 @@ void TZidurivaComm2::WriteTable(int table, const TTableImage& image, TDoneEvent 
             std::move(onFailed));
 }
 
-void TZidurivaComm2::WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone) {
-    WriteBlock(reg::CalibrationFreq, {PairHigh(kiloHertz), PairLow(kiloHertz)}, std::move(onDone));
+void TZidurivaComm2::WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::CalibrationFreq, {PairHigh(kiloHertz), PairLow(kiloHertz)}, std::move(onDone),
+               std::move(onFailed));
 }
 
-void TZidurivaComm2::WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step,
-                                    TDoneEvent onDone) {
-    WriteBlock(reg::ScanStartIndex, {startIndex, stepCount, step}, std::move(onDone));
+void TZidurivaComm2::WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone,
+                                    TFailEvent onFailed) {
+    WriteBlock(reg::ScanStartIndex, {startIndex, stepCount, step}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteHardware(uint16_t delay, uint16_t amplification, uint16_t power,
-                                   uint16_t normalization, TDoneEvent onDone) {
-    WriteBlock(reg::DigitizeDelay, {delay, amplification, power, normalization}, std::move(onDone));
+                                   uint16_t normalization, TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::DigitizeDelay, {delay, amplification, power, normalization}, std::move(onDone),
+               std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteAlgorithm(uint16_t algorithm, uint16_t nonHorizontality, uint16_t depth,
-                                    int16_t peakWidth, TDoneEvent onDone) {
+                                    int16_t peakWidth, TDoneEvent onDone, TFailEvent onFailed) {
     WriteBlock(reg::SearchAlgorithm, {algorithm, nonHorizontality, depth, static_cast<uint16_t>(peakWidth)},
-               std::move(onDone));
+               std::move(onDone), std::move(onFailed));
 }
 
-void TZidurivaComm2::WriteAveraging(uint16_t count, uint16_t jump, uint16_t outliers, TDoneEvent onDone) {
-    WriteBlock(reg::AverageCount, {count, jump, outliers}, std::move(onDone));
+void TZidurivaComm2::WriteAveraging(uint16_t count, uint16_t jump, uint16_t outliers, TDoneEvent onDone,
+                                    TFailEvent onFailed) {
+    WriteBlock(reg::AverageCount, {count, jump, outliers}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteTemperatureInput(uint16_t tempMin, uint16_t adcMin, uint16_t tempMax,
-                                           uint16_t adcMax, TDoneEvent onDone) {
-    WriteBlock(reg::TempAtAdcMin, {tempMin, adcMin, tempMax, adcMax}, std::move(onDone));
+                                           uint16_t adcMax, TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::TempAtAdcMin, {tempMin, adcMin, tempMax, adcMax}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCurrentInput1(uint16_t minValue, uint16_t minCode, uint16_t maxValue,
-                                        uint16_t maxCode, TDoneEvent onDone) {
-    WriteBlock(reg::In1MinValue, {minValue, minCode, maxValue, maxCode}, std::move(onDone));
+                                        uint16_t maxCode, TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::In1MinValue, {minValue, minCode, maxValue, maxCode}, std::move(onDone),
+               std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCurrentInput2(uint16_t minValue, uint16_t minCode, uint16_t maxValue,
-                                        uint16_t maxCode, TDoneEvent onDone) {
-    WriteBlock(reg::In2MinValue, {minValue, minCode, maxValue, maxCode}, std::move(onDone));
+                                        uint16_t maxCode, TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::In2MinValue, {minValue, minCode, maxValue, maxCode}, std::move(onDone),
+               std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCurrentOutput1(uint16_t mode, uint16_t fixedCode, uint16_t min, uint16_t max,
-                                         TDoneEvent onDone) {
-    WriteBlock(reg::Out1Mode, {mode, fixedCode, min, max}, std::move(onDone));
+                                         TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::Out1Mode, {mode, fixedCode, min, max}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteCurrentOutput2(uint16_t mode, uint16_t fixedCode, uint16_t min, uint16_t max,
-                                         TDoneEvent onDone) {
-    WriteBlock(reg::Out2Mode, {mode, fixedCode, min, max}, std::move(onDone));
+                                         TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::Out2Mode, {mode, fixedCode, min, max}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteDigitalOutput1(uint16_t mode, uint16_t level1, uint16_t level2, uint16_t hysteresis,
-                                         TDoneEvent onDone) {
-    WriteBlock(reg::Dig1Mode, {mode, level1, level2, hysteresis}, std::move(onDone));
+                                         TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::Dig1Mode, {mode, level1, level2, hysteresis}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteDigitalOutput2(uint16_t mode, uint16_t level1, uint16_t level2, uint16_t hysteresis,
-                                         TDoneEvent onDone) {
-    WriteBlock(reg::Dig2Mode, {mode, level1, level2, hysteresis}, std::move(onDone));
+                                         TDoneEvent onDone, TFailEvent onFailed) {
+    WriteBlock(reg::Dig2Mode, {mode, level1, level2, hysteresis}, std::move(onDone), std::move(onFailed));
 }
 
 void TZidurivaComm2::WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone, TFailEvent onFailed) {

@@ -54,30 +54,31 @@ public:
     void RequestSpectrumChunk();
     /// Tables are 1..56; another number throws platform::RangeError and queues nothing.
     void RequestTable(int table);
-    /// `onFailed` (here, for WriteRegister, WriteRegisterRange and SendCommand) is called if the
-    /// request is given up (see TFailEvent).
+    /// Every write's `onFailed` is called if the request is given up (see TFailEvent).
     void WriteTable(int table, const TTableImage& image, TDoneEvent onDone = {}, TFailEvent onFailed = {});
-    void WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone = {});
-    void WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone = {});
+    void WriteCalibrationFrequency(uint32_t kiloHertz, TDoneEvent onDone = {}, TFailEvent onFailed = {});
+    void WriteScanRange(uint16_t startIndex, uint16_t stepCount, uint16_t step, TDoneEvent onDone = {},
+                        TFailEvent onFailed = {});
     void WriteHardware(uint16_t delay, uint16_t amplification, uint16_t power, uint16_t normalization,
-                       TDoneEvent onDone = {});
+                       TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteAlgorithm(uint16_t algorithm, uint16_t nonHorizontality, uint16_t depth, int16_t peakWidth,
-                        TDoneEvent onDone = {});
-    void WriteAveraging(uint16_t count, uint16_t jump, uint16_t outliers, TDoneEvent onDone = {});
+                        TDoneEvent onDone = {}, TFailEvent onFailed = {});
+    void WriteAveraging(uint16_t count, uint16_t jump, uint16_t outliers, TDoneEvent onDone = {},
+                        TFailEvent onFailed = {});
     void WriteTemperatureInput(uint16_t tempMin, uint16_t adcMin, uint16_t tempMax, uint16_t adcMax,
-                               TDoneEvent onDone = {});
+                               TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCurrentInput1(uint16_t minValue, uint16_t minCode, uint16_t maxValue, uint16_t maxCode,
-                            TDoneEvent onDone = {});
+                            TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCurrentInput2(uint16_t minValue, uint16_t minCode, uint16_t maxValue, uint16_t maxCode,
-                            TDoneEvent onDone = {});
+                            TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCurrentOutput1(uint16_t mode, uint16_t fixedCode, uint16_t min, uint16_t max,
-                             TDoneEvent onDone = {});
+                             TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteCurrentOutput2(uint16_t mode, uint16_t fixedCode, uint16_t min, uint16_t max,
-                             TDoneEvent onDone = {});
+                             TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteDigitalOutput1(uint16_t mode, uint16_t level1, uint16_t level2, uint16_t hysteresis,
-                             TDoneEvent onDone = {});
+                             TDoneEvent onDone = {}, TFailEvent onFailed = {});
     void WriteDigitalOutput2(uint16_t mode, uint16_t level1, uint16_t level2, uint16_t hysteresis,
-                             TDoneEvent onDone = {});
+                             TDoneEvent onDone = {}, TFailEvent onFailed = {});
     /// Register 0..960 (platform::RangeError otherwise).
     void WriteRegister(uint16_t index, uint16_t value, TDoneEvent onDone = {}, TFailEvent onFailed = {});
     /// source[first..last], copied now; first <= last <= 960, at most 123 registers and within

@@ -331,6 +331,23 @@ TEST_F(InputOutputDialogsTest, DigitalSaveWritesThresholdsByPrecisionAndUnticksW
     }
 }
 
+TEST_F(InputOutputDialogsTest, ASaveTheMeterNeverAnswersEndsWithOneBoxAndKeepsWhatWasTyped) {
+    StartPolling();
+    ShowPage(Digital(), 0);
+    AllowChange(Digital())->setChecked(true);
+    Type(Digital(), "EditLowLevel1", "7");
+    UseMeter(nullptr);  // the meter is unplugged
+    const size_t boxes = dialogs.Messages().size();
+    Click(Digital(), "BtnSave");
+    Run(5000);
+    ASSERT_EQ(dialogs.Messages().size(), boxes + 1);
+    EXPECT_NE(dialogs.Messages().back().find("does not answer"), std::string::npos)
+        << dialogs.Messages().back();
+    EXPECT_TRUE(AllowChange(Digital())->isChecked());
+    EXPECT_TRUE(Changed(Digital(), "EditLowLevel1"));
+    EXPECT_EQ(Text(Digital(), "EditLowLevel1"), "7");
+}
+
 TEST_F(InputOutputDialogsTest, IndicatorsShowTheOutputsStates) {
     StartPolling();
     auto colour = [this](const char* name) {

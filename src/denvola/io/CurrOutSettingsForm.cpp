@@ -173,9 +173,9 @@ void TCurrOutSettingsForm::SaveClick() {
     comm.ClearQueue();
     auto done = [this, output](int, int) { MarkOutput(output, false); };
     if (output == 1)
-        comm.WriteCurrentOutput1(mode, fixedCode, min, max, done);
+        comm.WriteCurrentOutput1(mode, fixedCode, min, max, done, FailureNotice());
     else
-        comm.WriteCurrentOutput2(mode, fixedCode, min, max, done);
+        comm.WriteCurrentOutput2(mode, fixedCode, min, max, done, FailureNotice());
     allowChange_->setChecked(false);
 }
 

@@ -191,13 +191,13 @@ void TDazAnalogForm::SaveClick() {
     auto done = [this, page](int, int) { MarkBlock(page, false); };
     switch (page) {
         case TemperaturePage:
-            comm.WriteTemperatureInput(codes[0], codes[1], codes[2], codes[3], done);
+            comm.WriteTemperatureInput(codes[0], codes[1], codes[2], codes[3], done, FailureNotice());
             break;
         case Input1Page:
-            comm.WriteCurrentInput1(codes[0], codes[1], codes[2], codes[3], done);
+            comm.WriteCurrentInput1(codes[0], codes[1], codes[2], codes[3], done, FailureNotice());
             break;
         case Input2Page:
-            comm.WriteCurrentInput2(codes[0], codes[1], codes[2], codes[3], done);
+            comm.WriteCurrentInput2(codes[0], codes[1], codes[2], codes[3], done, FailureNotice());
             break;
     }
     allowChange_->setChecked(false);

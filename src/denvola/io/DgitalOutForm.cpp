@@ -230,9 +230,9 @@ void TDgitalOutForm::SaveClick() {
         allowChange_->setChecked(false);
     };
     if (output == 1)
-        comm.WriteDigitalOutput1(mode, codes[0], codes[1], codes[2], done);
+        comm.WriteDigitalOutput1(mode, codes[0], codes[1], codes[2], done, FailureNotice());
     else
-        comm.WriteDigitalOutput2(mode, codes[0], codes[1], codes[2], done);
+        comm.WriteDigitalOutput2(mode, codes[0], codes[1], codes[2], done, FailureNotice());
 }
 
 }  // namespace zid::denvola::io

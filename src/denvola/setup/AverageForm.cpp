@@ -133,9 +133,10 @@ void TAverageForm::SaveClick() {
     for (QSpinBox* spin : {editAvg_, editEdge_, editJump_})
         spin->interpretText();
     const unsigned save = flags_.Saved();
-    Comm().WriteAveraging(static_cast<uint16_t>(editAvg_->value()), static_cast<uint16_t>(editJump_->value()),
-                          static_cast<uint16_t>(editEdge_->value()),
-                          [this, save](int, int) { Acknowledged(save); });
+    Comm().WriteAveraging(
+        static_cast<uint16_t>(editAvg_->value()), static_cast<uint16_t>(editJump_->value()),
+        static_cast<uint16_t>(editEdge_->value()), [this, save](int, int) { Acknowledged(save); },
+        FailureNotice());
 }
 
 void TAverageForm::Acknowledged(unsigned save) {

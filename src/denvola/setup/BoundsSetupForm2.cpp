@@ -140,8 +140,9 @@ void TBoundsSetupForm2::SaveClick() {
         newTop_->setText(Q(meter2::KHzText(range.TopKHz())));
         Comm().ClearQueue();
         const unsigned save = flags_.Saved();
-        Comm().WriteScanRange(range.StartIndex, range.StepCount, range.Step,
-                              [this, save](int, int) { Acknowledged(save); });
+        Comm().WriteScanRange(
+            range.StartIndex, range.StepCount, range.Step, [this, save](int, int) { Acknowledged(save); },
+            FailureNotice());
         Comm().ReadSetup();
         Comm().SendCommand(meter2::cmd::Commit, 0, 0);
         // Points of the old range would be drawn over as if they belonged to the new one.

@@ -288,11 +288,13 @@ bool TDensityForm::Save() {
         const uint16_t flags = NewFlags();
         meter2::TZidurivaComm2& comm = Comm();
         comm.ClearQueue();
-        comm.WriteRegister(reg::ForcedOilDensity, forced,
-                           [this](int, int) { MarkChanged(densInput_, false); });
-        comm.WriteRegister(reg::WaterDensity, water,
-                           [this](int, int) { MarkChanged(waterDensEdit_, false); });
-        comm.WriteRegister(reg::ModeFlags, flags, [this](int, int) { EndChange(); });
+        const meter2::TFailEvent failed = FailureNotice();
+        comm.WriteRegister(
+            reg::ForcedOilDensity, forced, [this](int, int) { MarkChanged(densInput_, false); }, failed);
+        comm.WriteRegister(
+            reg::WaterDensity, water, [this](int, int) { MarkChanged(waterDensEdit_, false); }, failed);
+        comm.WriteRegister(
+            reg::ModeFlags, flags, [this](int, int) { EndChange(); }, failed);
     });
 }
 

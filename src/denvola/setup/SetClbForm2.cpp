@@ -124,7 +124,8 @@ void TSetClbForm2::SaveClick() {
         const uint32_t kiloHertz = meter2::KHzCode(NormalizedText(newClb_));
         Comm().ClearQueue();
         const unsigned save = flags_.Saved();
-        Comm().WriteCalibrationFrequency(kiloHertz, [this, save](int, int) { Acknowledged(save); });
+        Comm().WriteCalibrationFrequency(
+            kiloHertz, [this, save](int, int) { Acknowledged(save); }, FailureNotice());
         Comm().ReadSetup();
     });
 }

@@ -176,9 +176,10 @@ void TSetParamsForm2::SaveClick() {
         const uint16_t depth = meter2::IndexCode(NormalizedText(editDepth_));
         Comm().ClearQueue();
         const unsigned save = flags_.Saved();
-        Comm().WriteAlgorithm(static_cast<uint16_t>(editAlg_->value()), horizontality, depth,
-                              static_cast<int16_t>(editTailSize_->value()),
-                              [this, save](int, int) { Acknowledged(save); });
+        Comm().WriteAlgorithm(
+            static_cast<uint16_t>(editAlg_->value()), horizontality, depth,
+            static_cast<int16_t>(editTailSize_->value()), [this, save](int, int) { Acknowledged(save); },
+            FailureNotice());
         Comm().ReadSetup();
     });
 }

@@ -372,17 +372,25 @@ bool TSetupForm::Save() {
 
         meter2::TZidurivaComm2& comm = Comm();
         comm.ClearQueue();
-        comm.WriteHardware(delay, amplification, power, normalization, [this](int, int) {
-            for (QWidget* field : std::initializer_list<QWidget*>{editDelay_, editAmp_, editPwr_, editNorm_})
-                MarkChanged(field, false);
-        });
-        comm.WriteRegister(reg::ModulationCode, modulation,
-                           [this](int, int) { MarkChanged(editMod_, false); });
-        comm.WriteRegister(reg::ModeFlags, flags, [this](int, int) { EndChange(); });
-        comm.WriteRegister(reg::ForcedTemperature, temperature,
-                           [this](int, int) { MarkChanged(editTemper_, false); });
-        comm.WriteRegister(reg::DefaultMoisture, defaultMoisture,
-                           [this](int, int) { MarkChanged(editDefMoist_, false); });
+        const meter2::TFailEvent failed = FailureNotice();
+        comm.WriteHardware(
+            delay, amplification, power, normalization,
+            [this](int, int) {
+                for (QWidget* field :
+                     std::initializer_list<QWidget*>{editDelay_, editAmp_, editPwr_, editNorm_})
+                    MarkChanged(field, false);
+            },
+            failed);
+        comm.WriteRegister(
+            reg::ModulationCode, modulation, [this](int, int) { MarkChanged(editMod_, false); }, failed);
+        comm.WriteRegister(
+            reg::ModeFlags, flags, [this](int, int) { EndChange(); }, failed);
+        comm.WriteRegister(
+            reg::ForcedTemperature, temperature, [this](int, int) { MarkChanged(editTemper_, false); },
+            failed);
+        comm.WriteRegister(
+            reg::DefaultMoisture, defaultMoisture, [this](int, int) { MarkChanged(editDefMoist_, false); },
+            failed);
     });
 }
 

@@ -94,7 +94,8 @@ void TTableForm2::LoadBtnClick() {
 
 void TTableForm2::SaveRegister(QLineEdit* field, uint16_t index, uint16_t code) {
     Comm().ClearQueue();
-    Comm().WriteRegister(index, code, [this, field](int, int) { MarkChanged(field, false); });
+    Comm().WriteRegister(
+        index, code, [this, field](int, int) { MarkChanged(field, false); }, FailureNotice());
 }
 
 void TTableForm2::BtnSaveCorrClick() {
@@ -133,7 +134,7 @@ void TTableForm2::AccBtnClick() {
             activePending_ = false;
             MarkChanged(spinCurClb_, false);
         },
-        [this](uint8_t) { activePending_ = false; });
+        FailureNotice([this] { activePending_ = false; }));
 }
 
 double TTableForm2::CalcTemperature() {
