@@ -37,9 +37,9 @@ TDenvolaWindows::TDenvolaWindows(TManagerContext& context)
     setParamsForm_ = AddDialog(actions.ASetAlgoritm, new TSetParamsForm2(*main_));
     setClbForm_ = AddDialog(actions.ASetCalibFreq, new TSetClbForm2(*main_));
     density_ = AddDialog(actions.ADensitySetup, new TDensityForm(*main_));
-    analogForm_ = AddDialog(actions.AAnalogin, new io::TDazAnalogForm(*main_));
-    currOutSettingsForm_ = AddDialog(actions.ACurOutSettings, new io::TCurrOutSettingsForm(*main_));
-    dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new io::TDgitalOutForm(*main_));
+    analogForm_ = AddDialog(actions.AAnalogin, new TDazAnalogForm(*main_));
+    currOutSettingsForm_ = AddDialog(actions.ACurOutSettings, new TCurrOutSettingsForm(*main_));
+    dgitalOutForm_ = AddDialog(actions.ADigOutSetup, new TDgitalOutForm(*main_));
     // The manager samples its graph once a second, plainly.
     graph_ = std::make_unique<widgets::TGraphForm>(
         context.Timers, [main] { return main->GraphMoisture(); }, main, 1);

@@ -9,14 +9,11 @@ class TGraphForm;
 
 namespace zid::denvola {
 
-namespace io {
+class TAverageForm;
+class TBoundsSetupForm2;
 class TCurrOutSettingsForm;
 class TDazAnalogForm;
 class TDgitalOutForm;
-}  // namespace io
-
-class TAverageForm;
-class TBoundsSetupForm2;
 class TDensityForm;
 class TCfgLoadForm;
 class TManagerDialog;
@@ -38,9 +35,9 @@ public:
 
     TQxManageMainForm& Main() { return *main_; }
     widgets::TGraphForm& Graph() { return *graph_; }
-    io::TDazAnalogForm& AnalogForm() { return *analogForm_; }
-    io::TCurrOutSettingsForm& CurrOutSettingsForm() { return *currOutSettingsForm_; }
-    io::TDgitalOutForm& DgitalOutForm() { return *dgitalOutForm_; }
+    TDazAnalogForm& AnalogForm() { return *analogForm_; }
+    TCurrOutSettingsForm& CurrOutSettingsForm() { return *currOutSettingsForm_; }
+    TDgitalOutForm& DgitalOutForm() { return *dgitalOutForm_; }
     TSetupForm& Setup() { return *setup_; }
     TDensityForm& Density() { return *density_; }
     TTableForm2& Tables() { return *tables_; }
@@ -64,9 +61,9 @@ private:
     std::unique_ptr<TQxManageMainForm> main_;
     std::unique_ptr<widgets::TGraphForm> graph_;
     // Children of the main window, which frees them.
-    io::TDazAnalogForm* analogForm_ = nullptr;
-    io::TCurrOutSettingsForm* currOutSettingsForm_ = nullptr;
-    io::TDgitalOutForm* dgitalOutForm_ = nullptr;
+    TDazAnalogForm* analogForm_ = nullptr;
+    TCurrOutSettingsForm* currOutSettingsForm_ = nullptr;
+    TDgitalOutForm* dgitalOutForm_ = nullptr;
     TSetupForm* setup_ = nullptr;
     TDensityForm* density_ = nullptr;
     TTableForm2* tables_ = nullptr;

@@ -17,7 +17,7 @@
 #include "meter2/ValueText.h"
 #include "meter2/ZidurivaComm2.h"
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 namespace {
 
 namespace reg = meter2::reg;
@@ -179,4 +179,4 @@ void TCurrOutSettingsForm::SaveClick() {
     allowChange_->setChecked(false);
 }
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 class TRadioGroup;
 
@@ -45,4 +45,4 @@ private:
     std::array<TOutputFields, 2> outputs_{};
 };
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -14,7 +14,7 @@
 #include "meter2/ValueText.h"
 #include "meter2/ZidurivaComm2.h"
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 namespace {
 
 namespace reg = meter2::reg;
@@ -203,4 +203,4 @@ void TDazAnalogForm::SaveClick() {
     allowChange_->setChecked(false);
 }
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 /// The analog inputs: the two-point calibrations of the temperature converter (registers
 /// 276..279) and of the two current inputs (280..283, 284..287), each a value and the raw code
@@ -56,4 +56,4 @@ private:
     std::array<TBlockFields, 3> fields_{};
 };
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

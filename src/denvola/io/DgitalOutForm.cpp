@@ -16,7 +16,7 @@
 #include "meter2/ValueText.h"
 #include "meter2/ZidurivaComm2.h"
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 namespace {
 
 namespace reg = meter2::reg;
@@ -235,4 +235,4 @@ void TDgitalOutForm::SaveClick() {
         comm.WriteDigitalOutput2(mode, codes[0], codes[1], codes[2], done, FailureNotice());
 }
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

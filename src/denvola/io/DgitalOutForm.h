@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 class TRadioGroup;
 
@@ -62,4 +62,4 @@ private:
     std::array<QFrame*, 2> shapes_{};
 };
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

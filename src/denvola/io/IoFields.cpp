@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 namespace {
 
 constexpr int kSave = 4;  // "Save"
@@ -55,4 +55,4 @@ TSaveRow NewSaveRow(const char* saveName, common::TranslatedTexts& texts, QWidge
     return row;
 }
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -11,7 +11,7 @@ class QTabWidget;
 class QWidget;
 
 /// Pieces the input and output windows share.
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 /// An edit for a number the user may change.
 QLineEdit* NewValueEdit(const char* name, QWidget* parent);
@@ -30,4 +30,4 @@ struct TSaveRow {
 };
 TSaveRow NewSaveRow(const char* saveName, common::TranslatedTexts& texts, QWidget* parent);
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 TRadioGroup::TRadioGroup(const char* name, common::TranslatedTexts& texts, common::SuiteText caption,
                          QWidget* parent)
@@ -55,4 +55,4 @@ void TRadioGroup::SetItemIndex(int index) {
     group_->setExclusive(true);
 }
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola

@@ -8,7 +8,7 @@
 class QButtonGroup;
 class QRadioButton;
 
-namespace zid::denvola::io {
+namespace zid::denvola {
 
 /// A captioned group of radio items, one of which (or none) is chosen: the item index is the
 /// register field it stands for.
@@ -39,4 +39,4 @@ private:
     std::vector<QRadioButton*> buttons_;
 };
 
-}  // namespace zid::denvola::io
+}  // namespace zid::denvola
