@@ -18,6 +18,8 @@ constexpr int kFile = 5;
 constexpr int kView = 8;
 constexpr int kSetup = 9;
 constexpr int kCalibrationFrequency = 10;
+constexpr int kExit = 21;           // "Выход" in Russian
+constexpr int kMoistureGraph = 26;  // "График влажности" in Russian
 constexpr int kScanRange = 11;
 constexpr int kTables = 12;
 constexpr int kCurrentOut = 13;
@@ -49,8 +51,8 @@ TManagerActions::TManagerActions(QMainWindow* window, common::TranslatedTexts& t
     ASave->setShortcut(QKeySequence::Save);
     AExecViewer = MakeFixed("AExecViewer", "Lirast");
     AExecBrennic = MakeFixed("AExecBrennic", "Brennic");
-    AExit = MakeFixed("AExit", "Выход");
-    AShowGraph = MakeFixed("AShowGraph", "График влажности...");
+    AExit = Make("AExit", texts, kExit);
+    AShowGraph = Make("AShowGraph", texts, kMoistureGraph, kMore);
     AShowGraph->setCheckable(true);
     ACloseSpectr = Make("ACloseSpectr", texts, kClear);
     ASetupComm = Make("ASetupComm", texts, kConnection, kMore);

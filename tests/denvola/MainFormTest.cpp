@@ -303,7 +303,7 @@ TEST_F(MainFormTest, ViewRangeEditsKeepAStepApart) {
     EXPECT_EQ(Main().Config().MaxViewFreq, 300);
 }
 
-TEST_F(MainFormTest, ClearFastSpectrumAndBrowseFollowTheLanguageKeepingTheRussian) {
+TEST_F(MainFormTest, TextsOnceFixedInRussianFollowTheLanguageKeepingTheRussian) {
     Start();
     const auto browse = [&](QWidget& form) { return form.findChild<QPushButton*>("BrowsBtn")->text(); };
     struct Case {
@@ -311,15 +311,20 @@ TEST_F(MainFormTest, ClearFastSpectrumAndBrowseFollowTheLanguageKeepingTheRussia
         const char* clear;
         const char* fast;
         const char* browse;
+        const char* exit;
+        const char* graph;
     };
     for (const Case& c :
-         {Case{0, "Clear", "Fast spectr", "Browse..."}, Case{1, "Очистить", "Быстрый спектр", "Обзор..."},
-          Case{2, "Leeren", "Schnellspektrum", "Durchsuchen..."}}) {
+         {Case{0, "Clear", "Fast spectr", "Browse...", "Exit", "Moisture graph..."},
+          Case{1, "Очистить", "Быстрый спектр", "Обзор...", "Выход", "График влажности..."},
+          Case{2, "Leeren", "Schnellspektrum", "Durchsuchen...", "Beenden", "Feuchteverlauf..."}}) {
         Actions().LanguageItems[c.language]->trigger();
         EXPECT_EQ(Actions().ACloseSpectr->text(), QString::fromUtf8(c.clear));
         EXPECT_EQ(Actions().FastBtn->text(), QString::fromUtf8(c.fast));
         EXPECT_EQ(browse(Main().Logging().RecordForm()), QString::fromUtf8(c.browse));
         EXPECT_EQ(browse(Main().Logging().SaveForm()), QString::fromUtf8(c.browse));
+        EXPECT_EQ(Actions().AExit->text(), QString::fromUtf8(c.exit));
+        EXPECT_EQ(Actions().AShowGraph->text(), QString::fromUtf8(c.graph));
     }
 }
 
