@@ -20,6 +20,7 @@
 #include "meter1/ZidurivaComm.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
+#include "widgets/PortFields.h"
 
 namespace zid::korvel {
 namespace {
@@ -29,7 +30,6 @@ constexpr int kComPort = 48;       // "COM Port"
 constexpr int kBaudrate = 49;      // "Baudrate"
 constexpr int kTimeOut = 50;       // "Answer timeout (ms)"
 constexpr int kAddress = 51;       // "MODBUS slave address"
-constexpr int kApply = 52;         // "Apply"
 constexpr int kActualPort = 122;   // "Actual port settings"
 constexpr int kNewPort = 123;      // "New port settings"
 constexpr int kOneStopBit = 169;   // "1 stop bit"
@@ -42,12 +42,6 @@ constexpr int kTimeOutStep = 10;   // ms
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-void ShowPortNames(QComboBox* box, const QStringList& names, const std::string& current) {
-    box->clear();
-    box->addItems(names);
-    box->setCurrentText(FromStd(current));
 }
 
 }  // namespace
@@ -85,33 +79,10 @@ TSetComFrm::~TSetComFrm() = default;
 
 // ---- Building ----
 
-QComboBox* TSetComFrm::BaudBox(const char* name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    for (int index = 0; index < kDialogBaudRates; ++index)
-        box->addItem(QString::number(link::BaudRates[static_cast<size_t>(index)]));
-    return box;
-}
-
 QComboBox* TSetComFrm::StopBitBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     return box;
-}
-
-QPushButton* TSetComFrm::ApplyButton(const char* name, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    // The station's buttons apply at once; Enter in a field must not press one of them.
-    button->setAutoDefault(false);
-    texts_.Add(button, kApply);
-    return button;
-}
-
-QLabel* TSetComFrm::Label(int entry, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    texts_.Add(label, entry);
-    return label;
 }
 
 QWidget* TSetComFrm::BuildMainPage() {
@@ -130,7 +101,7 @@ QWidget* TSetComFrm::BuildCurrentGroup(QWidget* page) {
     portBox_->setObjectName("PortBox");
     // A port the list does not know (a pseudo-terminal such as "pts/3") can be typed in.
     portBox_->setEditable(true);
-    speedBox_ = BaudBox("SpeedBox", group);
+    speedBox_ = widgets::NewBaudBox("SpeedBox", group);
     connect(speedBox_, &QComboBox::activated, this, [this](int index) { SpeedChosen(index); });
     stopBitBox_ = StopBitBox("StopBitBox", group);
     texts_.AddItems(stopBitBox_, {kOneStopBit, kTwoStopBits});
@@ -145,20 +116,20 @@ QWidget* TSetComFrm::BuildCurrentGroup(QWidget* page) {
     curAdr_ = new QSpinBox(group);
     curAdr_->setObjectName("CurAdr");
     curAdr_->setRange(1, kMaxMeterAddress);
-    QPushButton* apply = ApplyButton("ApplyBtn", group);
+    QPushButton* apply = widgets::NewApplyButton("ApplyBtn", texts_, group);
     connect(apply, &QPushButton::clicked, this, [this] { ApplyClick(); });
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(kComPort, group), 0, 0);
+    grid->addWidget(widgets::NewLabel(kComPort, texts_, group), 0, 0);
     grid->addWidget(portBox_, 0, 1);
-    grid->addWidget(Label(kBaudrate, group), 1, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, texts_, group), 1, 0);
     grid->addWidget(speedBox_, 1, 1);
     grid->addWidget(stopBitBox_, 1, 2);
-    grid->addWidget(Label(kTimeOut, group), 2, 0);
+    grid->addWidget(widgets::NewLabel(kTimeOut, texts_, group), 2, 0);
     grid->addWidget(tmOut_, 2, 1);
     grid->addWidget(wireTime_, 2, 2);
     grid->addWidget(answerWhenComplete_, 3, 0, 1, 3);
-    grid->addWidget(Label(kAddress, group), 4, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, texts_, group), 4, 0);
     grid->addWidget(curAdr_, 4, 1);
     grid->addWidget(apply, 4, 2);
     return group;
@@ -167,23 +138,23 @@ QWidget* TSetComFrm::BuildCurrentGroup(QWidget* page) {
 QWidget* TSetComFrm::BuildNewGroup(QWidget* page) {
     auto* group = new QGroupBox(page);
     texts_.Add(group, kNewPort);
-    newBaud_ = BaudBox("NewBaud", group);
+    newBaud_ = widgets::NewBaudBox("NewBaud", group);
     newBitBox_ = StopBitBox("NewBitBox", group);
     texts_.AddItems(newBitBox_, {kOneStopBit, kTwoStopBits});
-    QPushButton* setupBaud = ApplyButton("SetupBaud", group);
+    QPushButton* setupBaud = widgets::NewApplyButton("SetupBaud", texts_, group);
     connect(setupBaud, &QPushButton::clicked, this, [this] { SetupBaudClick(); });
     newAdr_ = new QSpinBox(group);
     newAdr_->setObjectName("NewAdr");
     newAdr_->setRange(1, kMaxMeterAddress);
-    QPushButton* setupAdr = ApplyButton("SetupAdr", group);
+    QPushButton* setupAdr = widgets::NewApplyButton("SetupAdr", texts_, group);
     connect(setupAdr, &QPushButton::clicked, this, [this] { SetupAdrClick(); });
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(kBaudrate, group), 0, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, texts_, group), 0, 0);
     grid->addWidget(newBaud_, 0, 1);
     grid->addWidget(newBitBox_, 0, 2);
     grid->addWidget(setupBaud, 0, 3);
-    grid->addWidget(Label(kAddress, group), 1, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, texts_, group), 1, 0);
     grid->addWidget(newAdr_, 1, 1);
     grid->addWidget(setupAdr, 1, 3);
     return group;
@@ -207,10 +178,6 @@ void TSetComFrm::ShowWireTime(int index) {
                            .arg(QString::fromStdString(common::FixedText(ms, 5, 1))));
 }
 
-std::string TSetComFrm::TypedPortName(const QComboBox* box) {
-    return box->currentText().trimmed().toStdString();
-}
-
 // ---- Showing ----
 
 void TSetComFrm::showEvent(QShowEvent* event) {
@@ -218,8 +185,8 @@ void TSetComFrm::showEvent(QShowEvent* event) {
     QStringList names;
     for (const std::string& name : link::PortList({cfg_.Port.PortName, cfg_.SlavePort.PortName}))
         names << FromStd(name);
-    ShowPortNames(portBox_, names, cfg_.Port.PortName);
-    ShowPortNames(virtPortBox_, names, cfg_.SlavePort.PortName);
+    widgets::ShowPortNames(portBox_, names, cfg_.Port.PortName);
+    widgets::ShowPortNames(virtPortBox_, names, cfg_.SlavePort.PortName);
     ShowMainPort();
     ShowSlavePort();
     CentreOnOwner();
@@ -258,7 +225,7 @@ void TSetComFrm::ApplyClick() {
     link::TPortSettings& port = cfg_.Port;
     port.TimeOut = static_cast<uint16_t>(tmOut_->value());
     port.AnswerWhenComplete = answerWhenComplete_->isChecked();
-    port.PortName = TypedPortName(portBox_);
+    port.PortName = widgets::TypedPortName(portBox_);
     // A rate or stop bit the lists do not offer (from the settings file) stays as it is.
     if (speedBox_->currentIndex() >= 0)
         port.BaudRate = static_cast<uint8_t>(speedBox_->currentIndex());

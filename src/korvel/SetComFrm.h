@@ -62,14 +62,9 @@ private:
     QWidget* BuildCurrentGroup(QWidget* page);
     QWidget* BuildNewGroup(QWidget* page);
     QWidget* BuildSlavePage();
-    QComboBox* BaudBox(const char* name, QWidget* parent);
     QComboBox* StopBitBox(const char* name, QWidget* parent);
-    QPushButton* ApplyButton(const char* name, QWidget* parent);
-    QLabel* Label(int entry, QWidget* parent);
     /// The wire time of the cycle's longest exchange at rate `index` beside the answer time.
     void ShowWireTime(int index);
-    /// The port name typed or chosen, whole.
-    static std::string TypedPortName(const QComboBox* box);
 
     void ShowMainPort();
     void ShowSlavePort();

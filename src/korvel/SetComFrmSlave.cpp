@@ -12,6 +12,7 @@
 #include "korvel/SetComFrm.h"
 #include "link/ModbusSlave.h"
 #include "link/PortSettings.h"
+#include "widgets/PortFields.h"
 
 namespace zid::korvel {
 namespace {
@@ -27,7 +28,7 @@ QWidget* TSetComFrm::BuildSlavePage() {
     virtPortBox_ = new QComboBox(page);
     virtPortBox_->setObjectName("VirtPortBox");
     virtPortBox_->setEditable(true);
-    virtSpeed_ = BaudBox("VirtSpeed", page);
+    virtSpeed_ = widgets::NewBaudBox("VirtSpeed", page);
     virtStopBit_ = StopBitBox("VirtStopBit", page);
     virtStopBit_->addItems({QString(), QString()});
     texts_.Add([box = virtStopBit_](const QString& text) { box->setItemText(0, text); },
@@ -41,16 +42,16 @@ QWidget* TSetComFrm::BuildSlavePage() {
     texts_.Add(slavePortEnable_, common::SuiteText::Enable);
     slavePortEnable_->setObjectName("SlavePortEnable");
     connect(slavePortEnable_, &QCheckBox::clicked, this, [this](bool on) { SlaveEnableClick(on); });
-    QPushButton* apply = ApplyButton("BtnSlaveApp", page);
+    QPushButton* apply = widgets::NewApplyButton("BtnSlaveApp", texts_, page);
     connect(apply, &QPushButton::clicked, this, [this] { SlaveApplyClick(); });
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(Label(kComPort, page), 0, 0);
+    grid->addWidget(widgets::NewLabel(kComPort, texts_, page), 0, 0);
     grid->addWidget(virtPortBox_, 0, 1);
-    grid->addWidget(Label(kBaudrate, page), 1, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, texts_, page), 1, 0);
     grid->addWidget(virtSpeed_, 1, 1);
     grid->addWidget(virtStopBit_, 1, 2);
-    grid->addWidget(Label(kAddress, page), 2, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, texts_, page), 2, 0);
     grid->addWidget(virtAdr_, 2, 1);
     grid->addWidget(slavePortEnable_, 3, 0);
     grid->addWidget(apply, 3, 2);
@@ -70,7 +71,7 @@ void TSetComFrm::ShowSlavePort() {
 
 void TSetComFrm::SlaveApplyClick() {
     link::TPortSettings& port = cfg_.SlavePort;
-    port.PortName = TypedPortName(virtPortBox_);
+    port.PortName = widgets::TypedPortName(virtPortBox_);
     if (virtSpeed_->currentIndex() >= 0)
         port.BaudRate = static_cast<uint8_t>(virtSpeed_->currentIndex());
     port.SlaveAddress = static_cast<uint8_t>(virtAdr_->value());

@@ -19,6 +19,7 @@
 #include "meter2/ZidurivaComm2.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
+#include "widgets/PortFields.h"
 
 namespace zid::denvola {
 namespace {
@@ -28,7 +29,6 @@ constexpr int kComPort = 48;       // "COM Port"
 constexpr int kBaudrate = 49;      // "Baudrate"
 constexpr int kTimeOut = 50;       // "Answer timeout (ms)"
 constexpr int kAddress = 51;       // "MODBUS slave address"
-constexpr int kApply = 52;         // "Apply"
 constexpr int kActualPort = 122;   // "Actual port settings"
 constexpr int kNewPort = 123;      // "New port settings"
 constexpr int kOneStopBit = 169;   // "1 stop bit"
@@ -38,12 +38,6 @@ constexpr int kSlavePort = 248;    // "Slave port"
 constexpr int kMinTimeOut = 10;    // ms
 constexpr int kMaxTimeOut = 5000;  // ms
 constexpr int kTimeOutStep = 10;   // ms
-
-void ShowPortNames(QComboBox* box, const QStringList& names, const std::string& current) {
-    box->clear();
-    box->addItems(names);
-    box->setCurrentText(QString::fromStdString(current));
-}
 
 }  // namespace
 
@@ -78,14 +72,6 @@ bool TSetComFrm2::Following() const {
 
 // ---- Building ----
 
-QComboBox* TSetComFrm2::BaudBox(const char* name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    for (int index = 0; index < link::kListedBaudRates; ++index)
-        box->addItem(QString::number(link::BaudRates[static_cast<size_t>(index)]));
-    return box;
-}
-
 QComboBox* TSetComFrm2::StopBitBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -98,21 +84,6 @@ QSpinBox* TSetComFrm2::AddressBox(const char* name, int highest, QWidget* parent
     box->setObjectName(name);
     box->setRange(1, highest);
     return box;
-}
-
-QPushButton* TSetComFrm2::ApplyButton(const char* name, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    // The buttons act at once; Enter in a field must not press one of them.
-    button->setAutoDefault(false);
-    Texts().Add(button, kApply);
-    return button;
-}
-
-QLabel* TSetComFrm2::Label(int entry, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    Texts().Add(label, entry);
-    return label;
 }
 
 QWidget* TSetComFrm2::BuildMainPage() {
@@ -131,25 +102,25 @@ QWidget* TSetComFrm2::BuildCurrentGroup(QWidget* page) {
     portBox_->setObjectName("PortBox");
     // A port the list does not know (a pseudo-terminal such as "pts/3") can be typed in.
     portBox_->setEditable(true);
-    speedBox_ = BaudBox("SpeedBox", group);
+    speedBox_ = widgets::NewBaudBox("SpeedBox", group);
     stopBitBox_ = StopBitBox("StopBitBox", group);
     tmOut_ = new QSpinBox(group);
     tmOut_->setObjectName("TmOut");
     tmOut_->setRange(kMinTimeOut, kMaxTimeOut);
     tmOut_->setSingleStep(kTimeOutStep);
     curAdr_ = AddressBox("CurAdr", kMaxSlaveAddress, group);
-    QPushButton* apply = ApplyButton("ApplyBtn", group);
+    QPushButton* apply = widgets::NewApplyButton("ApplyBtn", Texts(), group);
     connect(apply, &QPushButton::clicked, this, [this] { ApplyClick(); });
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(kComPort, group), 0, 0);
+    grid->addWidget(widgets::NewLabel(kComPort, Texts(), group), 0, 0);
     grid->addWidget(portBox_, 0, 1);
-    grid->addWidget(Label(kBaudrate, group), 1, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, Texts(), group), 1, 0);
     grid->addWidget(speedBox_, 1, 1);
     grid->addWidget(stopBitBox_, 1, 2);
-    grid->addWidget(Label(kTimeOut, group), 2, 0);
+    grid->addWidget(widgets::NewLabel(kTimeOut, Texts(), group), 2, 0);
     grid->addWidget(tmOut_, 2, 1);
-    grid->addWidget(Label(kAddress, group), 3, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, Texts(), group), 3, 0);
     grid->addWidget(curAdr_, 3, 1);
     grid->addWidget(apply, 3, 2);
     return group;
@@ -158,26 +129,22 @@ QWidget* TSetComFrm2::BuildCurrentGroup(QWidget* page) {
 QWidget* TSetComFrm2::BuildNewGroup(QWidget* page) {
     auto* group = new QGroupBox(page);
     Texts().Add(group, kNewPort);
-    newBaud_ = BaudBox("NewBaud", group);
+    newBaud_ = widgets::NewBaudBox("NewBaud", group);
     connect(newBaud_, &QComboBox::currentIndexChanged, this, [this] { NewLinkEdited(); });
     newBitBox_ = StopBitBox("NewBitBox", group);
     newAdr_ = AddressBox("NewAdr", kMaxMeterAddress, group);
     connect(newAdr_, &QSpinBox::valueChanged, this, [this] { NewLinkEdited(); });
-    QPushButton* setupAdr = ApplyButton("SetupAdr", group);
+    QPushButton* setupAdr = widgets::NewApplyButton("SetupAdr", Texts(), group);
     connect(setupAdr, &QPushButton::clicked, this, [this] { SetupAdrClick(); });
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(kBaudrate, group), 0, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, Texts(), group), 0, 0);
     grid->addWidget(newBaud_, 0, 1);
     grid->addWidget(newBitBox_, 0, 2);
-    grid->addWidget(Label(kAddress, group), 1, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, Texts(), group), 1, 0);
     grid->addWidget(newAdr_, 1, 1);
     grid->addWidget(setupAdr, 1, 2);
     return group;
-}
-
-std::string TSetComFrm2::TypedPortName(const QComboBox* box) {
-    return box->currentText().trimmed().toStdString();
 }
 
 // ---- Showing ----
@@ -190,8 +157,8 @@ void TSetComFrm2::showEvent(QShowEvent* event) {
     QStringList names;
     for (const std::string& name : link::PortList({cfg.Port.PortName, cfg.SlavePort.PortName}))
         names << QString::fromStdString(name);
-    ShowPortNames(portBox_, names, cfg.Port.PortName);
-    ShowPortNames(virtPortBox_, names, cfg.SlavePort.PortName);
+    widgets::ShowPortNames(portBox_, names, cfg.Port.PortName);
+    widgets::ShowPortNames(virtPortBox_, names, cfg.SlavePort.PortName);
     ShowMainPort();
     ShowSlavePort();
 }
@@ -219,7 +186,7 @@ void TSetComFrm2::ApplyClick() {
     curAdr_->interpretText();
     link::TPortSettings& port = Main().Config().Port;
     port.TimeOut = static_cast<uint16_t>(tmOut_->value());
-    port.PortName = TypedPortName(portBox_);
+    port.PortName = widgets::TypedPortName(portBox_);
     // A rate or stop bit the lists do not offer (from the settings file) stays as it is.
     if (speedBox_->currentIndex() >= 0)
         port.BaudRate = static_cast<uint8_t>(speedBox_->currentIndex());

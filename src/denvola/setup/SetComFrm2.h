@@ -43,12 +43,8 @@ private:
     QWidget* BuildCurrentGroup(QWidget* page);
     QWidget* BuildNewGroup(QWidget* page);
     QWidget* BuildSlavePage();
-    QComboBox* BaudBox(const char* name, QWidget* parent);
     QComboBox* StopBitBox(const char* name, QWidget* parent);
     QSpinBox* AddressBox(const char* name, int highest, QWidget* parent);
-    QPushButton* ApplyButton(const char* name, QWidget* parent);
-    QLabel* Label(int entry, QWidget* parent);
-    static std::string TypedPortName(const QComboBox* box);
 
     void ShowMainPort();
     void ShowSlavePort();

@@ -10,6 +10,7 @@
 #include "denvola/QxManageMainForm.h"
 #include "denvola/setup/SetComFrm2.h"
 #include "link/PortSettings.h"
+#include "widgets/PortFields.h"
 
 namespace zid::denvola {
 namespace {
@@ -25,7 +26,7 @@ QWidget* TSetComFrm2::BuildSlavePage() {
     virtPortBox_ = new QComboBox(page);
     virtPortBox_->setObjectName("VirtPortBox");
     virtPortBox_->setEditable(true);
-    virtSpeed_ = BaudBox("VirtSpeed", page);
+    virtSpeed_ = widgets::NewBaudBox("VirtSpeed", page);
     virtStopBit_ = new QComboBox(page);
     virtStopBit_->setObjectName("VirtStopBit");
     virtStopBit_->addItems({QString(), QString()});
@@ -38,16 +39,16 @@ QWidget* TSetComFrm2::BuildSlavePage() {
     slavePortEnable_->setObjectName("SlavePortEnable");
     Texts().Add(slavePortEnable_, common::SuiteText::Enable);
     connect(slavePortEnable_, &QCheckBox::clicked, this, [this](bool on) { SlaveEnableClick(on); });
-    QPushButton* apply = ApplyButton("BtnSlaveApp", page);
+    QPushButton* apply = widgets::NewApplyButton("BtnSlaveApp", Texts(), page);
     connect(apply, &QPushButton::clicked, this, [this] { SlaveApplyClick(); });
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(Label(kComPort, page), 0, 0);
+    grid->addWidget(widgets::NewLabel(kComPort, Texts(), page), 0, 0);
     grid->addWidget(virtPortBox_, 0, 1);
-    grid->addWidget(Label(kBaudrate, page), 1, 0);
+    grid->addWidget(widgets::NewLabel(kBaudrate, Texts(), page), 1, 0);
     grid->addWidget(virtSpeed_, 1, 1);
     grid->addWidget(virtStopBit_, 1, 2);
-    grid->addWidget(Label(kAddress, page), 2, 0);
+    grid->addWidget(widgets::NewLabel(kAddress, Texts(), page), 2, 0);
     grid->addWidget(virtAdr_, 2, 1);
     grid->addWidget(slavePortEnable_, 3, 0);
     grid->addWidget(apply, 3, 2);
@@ -66,7 +67,7 @@ void TSetComFrm2::ShowSlavePort() {
 void TSetComFrm2::TakeSlaveFields() {
     virtAdr_->interpretText();
     link::TPortSettings& port = Main().Config().SlavePort;
-    port.PortName = TypedPortName(virtPortBox_);
+    port.PortName = widgets::TypedPortName(virtPortBox_);
     if (virtSpeed_->currentIndex() >= 0)
         port.BaudRate = static_cast<uint8_t>(virtSpeed_->currentIndex());
     port.SlaveAddress = static_cast<uint8_t>(virtAdr_->value());
