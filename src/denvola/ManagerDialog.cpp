@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "common/NumberText.h"
@@ -81,6 +83,22 @@ bool TManagerDialog::RunSave(const std::function<void()>& save) {
 
 void TManagerDialog::ShowError(const std::string& text) {
     main_.Context().Dialogs.ShowError(windowTitle().toStdString(), text);
+}
+
+void TManagerDialog::LayOutWithSave(std::initializer_list<QWidget*> groups, const char* saveName,
+                                    std::function<void()> onSave) {
+    constexpr int kSave = 4;  // "Save"
+    auto* save = new QPushButton(this);
+    save->setObjectName(saveName);
+    // Saving acts at once; Enter in a field must not press the button.
+    save->setAutoDefault(false);
+    texts_.Add(save, kSave);
+    connect(save, &QPushButton::clicked, this, std::move(onSave));
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* group : groups)
+        layout->addWidget(group);
+    layout->addWidget(save, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 meter2::TFailEvent TManagerDialog::FailureNotice(std::function<void()> reset) {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -64,6 +65,12 @@ protected:
     /// returned. A request that ClearQueue forgot (another save, Stop) only resets. Copies share
     /// one box: pass the same notice to every write of one save.
     meter2::TFailEvent FailureNotice(std::function<void()> reset = {});
+
+    /// The window's layout: `groups` one below the other and a "Save" button (T1.4) named
+    /// `saveName` at the right below them, running `onSave`; the window keeps the size its texts
+    /// need.
+    void LayOutWithSave(std::initializer_list<QWidget*> groups, const char* saveName,
+                        std::function<void()> onSave);
 
     /// Hook of the windows whose texts are built from values.
     virtual void LanguageChanged() {}

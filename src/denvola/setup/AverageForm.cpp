@@ -4,11 +4,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "common/SuiteTexts.h"
 #include "meter2/RegisterMap.h"
@@ -20,7 +18,6 @@ namespace {
 namespace reg = meter2::reg;
 using common::SuiteText;
 
-constexpr int kSave = 4;
 constexpr int kCaption = 244;  // "Processing measurements"
 constexpr int kMaxCount = 127;
 constexpr int kMinJump = 10;  // kHz
@@ -55,17 +52,7 @@ TAverageForm::TAverageForm(TQxManageMainForm& main) : TManagerDialog(main, "Aver
         ++row;
     }
 
-    auto* save = new QPushButton(this);
-    save->setObjectName("SaveBtn");
-    save->setAutoDefault(false);
-    Texts().Add(save, kSave);
-    connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(degree);
-    layout->addWidget(filter);
-    layout->addWidget(save, 0, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithSave({degree, filter}, "SaveBtn", [this] { SaveClick(); });
     Texts().AddTitle(this, kCaption);
 }
 

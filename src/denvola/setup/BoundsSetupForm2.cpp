@@ -4,9 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "denvola/QxManageMainForm.h"
 #include "denvola/setup/ScanRangeEntry.h"
@@ -20,7 +18,6 @@ namespace {
 namespace reg = meter2::reg;
 
 constexpr int kMHz = 0;
-constexpr int kSave = 4;
 constexpr int kCaption = 11;  // "Scan range"
 constexpr int kBottom = 34;
 constexpr int kTop = 35;
@@ -59,16 +56,7 @@ TBoundsSetupForm2::TBoundsSetupForm2(TQxManageMainForm& main) : TManagerDialog(m
     grid->addWidget(lblSize_, row++, 0, 1, 3);
     grid->addWidget(lblTime_, row, 0, 1, 3);
 
-    auto* save = new QPushButton(this);
-    save->setObjectName("SaveFrBtn");
-    save->setAutoDefault(false);
-    Texts().Add(save, kSave);
-    connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addWidget(save, 0, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithSave({group}, "SaveFrBtn", [this] { SaveClick(); });
     Texts().AddTitle(this, kCaption);
 }
 

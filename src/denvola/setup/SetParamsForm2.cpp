@@ -4,11 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "common/MessageTables.h"
 #include "denvola/setup/TypedValue.h"
@@ -22,7 +20,6 @@ namespace {
 namespace reg = meter2::reg;
 
 constexpr int kMHz = 0;
-constexpr int kSave = 4;
 constexpr int kCaption = 15;           // "Algorithm settings"
 constexpr int kDesired = 45;           // "Desired values"
 constexpr int kAlgorithm = 53;         // "Determining algorithm"
@@ -74,16 +71,7 @@ TSetParamsForm2::TSetParamsForm2(TQxManageMainForm& main) : TManagerDialog(main,
     }
     grid->addWidget(frecStep_, row - 1, 2);
 
-    auto* save = new QPushButton(this);
-    save->setObjectName("SaveParBtn");
-    save->setAutoDefault(false);
-    Texts().Add(save, kSave);
-    connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addWidget(save, 0, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithSave({group}, "SaveParBtn", [this] { SaveClick(); });
     Texts().AddTitle(this, kCaption);
 }
 
