@@ -15,6 +15,7 @@
 #include "denvola/ManagerLog.h"
 #include "platform/Dialogs.h"
 #include "platform/LocaleFormats.h"
+#include "widgets/FieldText.h"
 #include "widgets/PeriodSwitchGroup.h"
 #include "widgets/ResultsLogFile.h"
 
@@ -38,8 +39,6 @@ constexpr int kAutoRecord = 164;     // "AutoRecord"
 constexpr int kHeaderContent = 165;  // "Header content in result file csv"
 constexpr int kPathToSave = 166;     // "Path to save"
 constexpr int kSeconds = 168;        // "sec"
-
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 std::string DateTime(const std::tm& now) {
     return platform::FormatShortDate(now) + " " + platform::FormatLongTime(now);
@@ -76,8 +75,7 @@ TAutoRecordForm::TAutoRecordForm(platform::Dialogs& dialogs, QWidget* owner)
     texts_.Add(headerLabel, kHeaderContent, ":");
     headerEdit_ = new QLineEdit(content);
     headerEdit_->setObjectName("Header");
-    headerEdit_->setReadOnly(true);
-    headerEdit_->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(headerEdit_);
     grid->addWidget(headerLabel, 4, 0, 1, 2);
     grid->addWidget(headerEdit_, 5, 0, 1, 2);
 

@@ -14,6 +14,7 @@
 #include "denvola/ManagerSettings.h"
 #include "meter1/ConfigFile.h"
 #include "platform/Dialogs.h"
+#include "widgets/FieldText.h"
 #include "widgets/PeriodSwitchGroup.h"
 #include "widgets/ResultsLogFile.h"
 
@@ -28,8 +29,6 @@ constexpr int kFileGroup = 156;    // "File for storing results"
 constexpr int kPathToSave = 166;   // "Path to save"
 constexpr int kSaveControl = 167;  // "Save control"
 constexpr int kSeconds = 168;      // "sec"
-
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 }  // namespace
 
@@ -53,8 +52,7 @@ TAutoSaveForm2::TAutoSaveForm2(platform::Dialogs& dialogs, QWidget* owner)
     directoryLabel_->setMinimumWidth(320);
     nameEdit_ = new QLineEdit(file);
     nameEdit_->setObjectName("NameEdit");
-    nameEdit_->setReadOnly(true);
-    nameEdit_->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(nameEdit_);
     browseButton_ = new QPushButton(file);
     texts_.Add(browseButton_, common::SuiteText::Browse);
     browseButton_->setObjectName("BrowsBtn");

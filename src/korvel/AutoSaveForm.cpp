@@ -16,6 +16,7 @@
 #include "korvel/ResultsLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "widgets/FieldText.h"
 
 namespace zid::korvel {
 namespace {
@@ -37,9 +38,6 @@ constexpr int kAutoRecord = 164;         // "AutoRecord"
 constexpr int kHeaderContent = 165;      // "Header content in result file csv"
 constexpr int kPathToSave = 166;         // "Path to save"
 constexpr int kSeconds = 168;            // "sec"
-
-// A preview is not typed into: it takes the window's face, not an edit's white.
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -105,8 +103,7 @@ QWidget* TAutoSaveForm::BuildContentGroup() {
     moistureBox_ = AddColumnBox("MoistureBox", kMoisture);
     headerEdit_ = new QLineEdit(group);
     headerEdit_->setObjectName("Header");
-    headerEdit_->setReadOnly(true);
-    headerEdit_->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(headerEdit_);
     auto* headerLabel = new QLabel(group);
     headerLabel->setBuddy(headerEdit_);
     texts_.Add(headerLabel, kHeaderContent);

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "korvel/ResultsLog.h"
+#include "widgets/FieldText.h"
 #include "widgets/PeriodSwitchGroup.h"
 
 namespace zid::korvel {
@@ -24,9 +25,6 @@ constexpr int kFileGroup = 156;    // "File for storing results"
 constexpr int kPathToSave = 166;   // "Path to save"
 constexpr int kSaveControl = 167;  // "Save control"
 constexpr int kSeconds = 168;      // "sec"
-
-// An example is not typed into: it takes the window's face, not an edit's white.
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 }  // namespace
 
@@ -66,8 +64,7 @@ QWidget* TAutoSaveSetForm::BuildFileGroup() {
     directoryLabel_->setMinimumWidth(320);
     exampleEdit_ = new QLineEdit(group);
     exampleEdit_->setObjectName("NameEdit");
-    exampleEdit_->setReadOnly(true);
-    exampleEdit_->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(exampleEdit_);
 
     auto* column = new QVBoxLayout(group);
     column->addWidget(pathLabel);

@@ -16,6 +16,7 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "widgets/FieldText.h"
 
 namespace zid::korvel {
 namespace {
@@ -23,9 +24,6 @@ namespace {
 constexpr int kAttention = 97;   // "Attention"
 constexpr int kSave = 4;         // "Save"
 constexpr int kFieldWidth = 90;  // room for "11999.9" and "1.23456" in every style
-
-// A field the user does not type into takes the window's face, not an edit's white.
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 }  // namespace
 
@@ -103,9 +101,8 @@ std::string TMeterSettingsForm::TypedText(const QLineEdit* edit) {
 QLineEdit* TMeterSettingsForm::ActualField(const char* name) {
     auto* field = new QLineEdit(this);
     field->setObjectName(name);
-    field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
-    field->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(field);
     field->setMinimumWidth(kFieldWidth);
     return field;
 }

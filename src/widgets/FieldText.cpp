@@ -4,6 +4,11 @@
 
 namespace zid::widgets {
 
+void MakeReadOnly(QLineEdit* field) {
+    field->setReadOnly(true);
+    field->setStyleSheet("QLineEdit { background: palette(window); }");
+}
+
 void SetFieldText(QLineEdit* field, const QString& text) {
     if (field->text() != text)
         field->setText(text);

@@ -1,4 +1,5 @@
 #include "denvola/io/IoFields.h"
+#include "widgets/FieldText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kSave = 4;  // "Save"
 constexpr int kEditWidth = 96;
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
 
 }  // namespace
 
@@ -25,9 +25,8 @@ QLineEdit* NewValueEdit(const char* name, QWidget* parent) {
 
 QLineEdit* NewReadout(const char* name, QWidget* parent) {
     QLineEdit* edit = NewValueEdit(name, parent);
-    edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(edit);
     return edit;
 }
 

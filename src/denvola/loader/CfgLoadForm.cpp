@@ -17,14 +17,13 @@
 #include "denvola/loader/CfgLoadRun.h"
 #include "meter2/ZidurivaComm2.h"
 #include "platform/Errors.h"
+#include "widgets/FieldText.h"
 
 namespace zid::denvola {
 namespace {
 
-constexpr int kOpen = 3;      // "Open"
-constexpr int kLoadCfg = 17;  // "Load configuration from file to device"
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
-
+constexpr int kOpen = 3;  // "Open"
+constexpr int kLoadCfg = 17;
 using Text = common::SuiteText;
 
 QString Lines(const std::vector<std::string>& lines) {
@@ -56,8 +55,7 @@ void TCfgLoadForm::BuildWindow() {
     texts.Add(fileLabel, Text::CfgFilePath);
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName("FileNameEdit");
-    FileNameEdit->setReadOnly(true);
-    FileNameEdit->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(FileNameEdit);
     FileNameEdit->setMinimumWidth(360);
     BtnOpen = new QPushButton(this);
     BtnOpen->setObjectName("BtnOpen");

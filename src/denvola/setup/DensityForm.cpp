@@ -25,8 +25,6 @@ constexpr int kDeceleration = 83;  // "Deceleration rate"
 constexpr int kMoisture = 88;      // "Moisture"
 constexpr int kTable = 190;        // "Table"
 
-constexpr char kReadOnlyStyle[] = "QLineEdit { background: palette(window); }";
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -160,10 +158,9 @@ QLineEdit* TDensityForm::NewEdit(const char* name, QWidget* parent) {
 QLineEdit* TDensityForm::NewReadout(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edit->setStyleSheet(kReadOnlyStyle);
+    widgets::MakeReadOnly(edit);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("-00.00000 %"));
     edit->setMaximumWidth(edit->minimumWidth() * 3 / 2);
     return edit;
